@@ -1,0 +1,43 @@
+#pragma once
+
+// The one function through which every message box of the program goes: the four kinds with
+// their titles and icons, the program's button captions, the focused button. Tests install a
+// hook that answers a box without a modal loop.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+enum class TMsgDlgType { Warning, Error, Information, Confirmation };
+enum class TMsgDlgBtn { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
+using TMsgDlgButtons = QList<TMsgDlgBtn>;
+
+struct TMessageBoxRequest {
+    QString Title; // "警告", "エラー", "情報", "確認" or the application title for errors
+    QString Text;
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+    TMsgDlgBtn Focus;
+};
+
+// Shows a modal message box and returns the button that closed it. Esc and the close box
+// answer Cancel where there is one, otherwise the only button. Must run on the UI thread.
+// Title: empty means the kind's own title.
+TMsgDlgBtn MessageDlg(const QString& Text, TMsgDlgType Type, const TMsgDlgButtons& Buttons,
+                      TMsgDlgBtn Focus, const QString& Title = QString(),
+                      QWidget* Parent = nullptr);
+
+// Caption of a button as the program shows it ("はい(&Y)", "いいえ(&N)", "キャンセル", "OK", ...).
+QString ButtonCaption(TMsgDlgBtn Button);
+// Title of a kind: "警告", "エラー", "情報", "確認".
+QString KindTitle(TMsgDlgType Type);
+
+// Test hook: when set, MessageDlg calls it instead of showing a box and returns its answer.
+using TMessageBoxHook = std::function<TMsgDlgBtn(const TMessageBoxRequest&)>;
+void SetMessageBoxHook(TMessageBoxHook Hook);
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Vantrel needs.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+    cmake g++ make ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev libvulkan-dev libxkbcommon-dev
+    qt6-gtk-platformtheme
+    fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+    xvfb xauth x11-utils imagemagick
+    unrtf poppler-utils
+    clang-format
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
