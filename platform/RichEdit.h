@@ -13,7 +13,26 @@
 #include <QTextEdit>
 
 class QIODevice;
+class QMenu;
 class QPrinter;
+class TRichEdit;
+
+// Which character attributes of a pane an attribute object reads and writes.
+enum class TAttributeScope { Selection, Default };
+
+// The character attributes of a pane's selection (at the caret when nothing is selected) or of
+// its default text, as one object that reads and writes them on the pane. Accessors are
+// provided by the formatting layer.
+class TTextAttributes {
+public:
+    TTextAttributes(TRichEdit* Pane, TAttributeScope Scope) : FPane(Pane), FScope(Scope) {}
+    TRichEdit* Pane() const { return FPane; }
+    TAttributeScope Scope() const { return FScope; }
+
+private:
+    TRichEdit* FPane;
+    TAttributeScope FScope;
+};
 
 class TRichEdit : public QTextEdit {
     Q_OBJECT
@@ -50,6 +69,11 @@ public:
     void ScrollCaret();
     void LineScroll(int Lines, int Columns);
 
+    // Context menu shown on a right click; also the first place a shortcut key is looked up
+    // while the pane has the focus.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Menu) { FPopupMenu = Menu; }
+
     bool CanUndo() const;
     bool CanPaste() const;
     bool Modified() const;
@@ -58,6 +82,8 @@ public:
     // ---- Character and paragraph attributes (formatting) ----
     // Attributes of the selection (at the caret when nothing is selected) and of the pane's
     // default text; filled in by the formatting layer.
+    TTextAttributes SelAttributes() { return TTextAttributes(this, TAttributeScope::Selection); }
+    TTextAttributes DefAttributes() { return TTextAttributes(this, TAttributeScope::Default); }
 
     // ---- Output (document commands) ----
 
@@ -71,7 +97,9 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     int FCapacity;
+    QMenu* FPopupMenu = nullptr;
 };
