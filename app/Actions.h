@@ -32,7 +32,9 @@ public:
 
     // The handler run on execution (OnExecute of an action, OnClick of a menu item).
     THandler OnExecute;
-    bool HasHandler() const { return static_cast<bool>(OnExecute) || (FLink && FLink->HasHandler()); }
+    bool HasHandler() const {
+        return static_cast<bool>(OnExecute) || (FLink && FLink->HasHandler());
+    }
 
     // Binds this item to Action: caption, hint, image, shortcut, enabled state and handler
     // come from the action from now on.

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include <QMessageBox>
+#include "platform/MessageBox.h"
 #include "platform/SysUtils.h"
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
@@ -21,8 +21,9 @@ QString ErrorBoxText(const QString& Message) {
 }
 
 void ShowException(const QString& Message) {
-    // Until the platform message box lands, a plain box stands in.
-    QMessageBox::critical(nullptr, QApplication::applicationName(), ErrorBoxText(Message));
+    platform::MessageDlg(ErrorBoxText(Message), platform::TMsgDlgType::Error,
+                         {platform::TMsgDlgBtn::OK}, platform::TMsgDlgBtn::OK,
+                         QApplication::applicationName());
 }
 
 void ShowCurrentException() {

@@ -23,10 +23,8 @@ bool TFileDialog::Execute(QWidget* Parent) {
         return ExecuteHook(*this);
     QFileDialog Dialog(Parent, Title, InitialDir);
     Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen
-                                              : QFileDialog::AcceptSave);
-    Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile
-                                            : QFileDialog::AnyFile);
+    Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList Filters = NameFilters();
     Dialog.setNameFilters(Filters);
     if (FilterIndex >= 1 && FilterIndex <= Filters.size())

@@ -34,8 +34,8 @@ TSplitter::TSplitter(QWidget* Above, QWidget* Below, QWidget* Parent)
 }
 
 void TSplitter::MoveBy(int Delta) {
-    const int NewHeight = SplitterNewHeight(FBelow->height() - Delta, FAbove->height(),
-                                            FBelow->height(), MinSize);
+    const int NewHeight =
+        SplitterNewHeight(FBelow->height() - Delta, FAbove->height(), FBelow->height(), MinSize);
     emit Moved(NewHeight);
 }
 

@@ -24,7 +24,7 @@ QRect TStatusBar::PanelRect(int Index) const {
     for (int I = 0; I < Index; ++I)
         Left += FPanels[I].Width;
     const int Width = Index == PanelCount() - 1 ? qMax(FPanels[Index].Width, width() - Left)
-                                                 : FPanels[Index].Width;
+                                                : FPanels[Index].Width;
     return QRect(Left, 0, Width, height());
 }
 
@@ -61,8 +61,8 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         // A text longer than a panel that is not the last is cut; the last panel's text
         // runs to the right edge of the bar.
         Painter.setClipRect(I == PanelCount() - 1 ? rect() : R);
-        Painter.drawText(R.adjusted(3, 0, -3, 0),
-                         FPanels[I].Alignment | Qt::AlignVCenter, FPanels[I].Text);
+        Painter.drawText(R.adjusted(3, 0, -3, 0), FPanels[I].Alignment | Qt::AlignVCenter,
+                         FPanels[I].Text);
         Painter.setClipping(false);
     }
 }

@@ -80,8 +80,8 @@ void TMainForm::FormShow() {
 
 void TMainForm::SetFileName(const QString& Name) {
     FFileName = Name;
-    setWindowTitle(QStringLiteral("%1 - %2")
-                       .arg(QFileInfo(Name).fileName(), QApplication::applicationName()));
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(QFileInfo(Name).fileName(), QApplication::applicationName()));
 }
 
 void TMainForm::ShowModified(bool Flag) {

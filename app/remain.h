@@ -59,7 +59,7 @@ public:
     QToolButton* BoldButton = nullptr;
     QToolButton* ItalicButton = nullptr;
     QToolButton* UnderlineButton = nullptr;
-    QWidget* ToolButton16 = nullptr; // divider
+    QWidget* ToolButton16 = nullptr;    // divider
     QToolButton* LeftAlign = nullptr;   // tag 0
     QToolButton* CenterAlign = nullptr; // tag 2
     QToolButton* RightAlign = nullptr;  // tag 1
@@ -273,8 +273,8 @@ public:
     void RulerItemMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
     void FirstIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                          int X, int Y);
-    void LeftIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                        int X, int Y);
+    void LeftIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                        int Y);
     void RightIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                          int X, int Y);
     void ApplyTextMargins();

@@ -58,75 +58,71 @@ void TMainForm::CreateActions() {
                             QStringLiteral("ファイルを開く(&O)"), Ctrl(Qt::Key_O), 1,
                             QStringLiteral("ファイルを開く|ファイルを開いて追尾を開始します。"),
                             HANDLER(FileOpen));
-    FileSaveCmd = NewAction(ActionList1, QStringLiteral("FileSaveCmd"), File,
-                            QStringLiteral("保存(&S)"), Ctrl(Qt::Key_S), 2,
-                            QStringLiteral("上書き保存|ファイルを上書き保存します。"),
-                            HANDLER(FileSave));
-    FilePrintCmd = NewAction(ActionList1, QStringLiteral("FilePrintCmd"), File,
-                             QStringLiteral("印刷(&P)"), Ctrl(Qt::Key_P), 3,
-                             QStringLiteral("印刷|現在のファイルを印刷します。"),
-                             HANDLER(FilePrint));
-    FileExitCmd = NewAction(ActionList1, QStringLiteral("FileExitCmd"), File,
-                            QStringLiteral("終了(&X)"), QKeySequence(Qt::ALT | Qt::Key_X), -1,
-                            QStringLiteral("終了|アプリケーションを終了します。"),
-                            HANDLER(FileExit));
+    FileSaveCmd =
+        NewAction(ActionList1, QStringLiteral("FileSaveCmd"), File, QStringLiteral("保存(&S)"),
+                  Ctrl(Qt::Key_S), 2, QStringLiteral("上書き保存|ファイルを上書き保存します。"),
+                  HANDLER(FileSave));
+    FilePrintCmd =
+        NewAction(ActionList1, QStringLiteral("FilePrintCmd"), File, QStringLiteral("印刷(&P)"),
+                  Ctrl(Qt::Key_P), 3, QStringLiteral("印刷|現在のファイルを印刷します。"),
+                  HANDLER(FilePrint));
+    FileExitCmd =
+        NewAction(ActionList1, QStringLiteral("FileExitCmd"), File, QStringLiteral("終了(&X)"),
+                  QKeySequence(Qt::ALT | Qt::Key_X), -1,
+                  QStringLiteral("終了|アプリケーションを終了します。"), HANDLER(FileExit));
     FileSaveAsCmd = NewAction(ActionList1, QStringLiteral("FileSaveAsCmd"), File,
                               QStringLiteral("名前をつけて保存(&A)"), {}, -1,
                               QStringLiteral("名前をつけて保存|ファイルに名前をつけて保存します。"),
                               HANDLER(FileSaveAs));
-    TailStartCmd = NewAction(ActionList1, QStringLiteral("TailStartCmd"), File,
-                             QStringLiteral("追尾を再開する(&T)"), {}, -1,
-                             QStringLiteral("追尾開始|ファイル追尾を開始します。"),
-                             HANDLER(TailStartCmdExecute));
-    TailEndCmd = NewAction(ActionList1, QStringLiteral("TailEndCmd"), File,
-                           QStringLiteral("追尾を停止する(&E)"), {}, -1,
-                           QStringLiteral("追尾停止|ファイル追尾を停止します。"),
-                           HANDLER(TailEndCmdExecute));
+    TailStartCmd = NewAction(
+        ActionList1, QStringLiteral("TailStartCmd"), File, QStringLiteral("追尾を再開する(&T)"), {},
+        -1, QStringLiteral("追尾開始|ファイル追尾を開始します。"), HANDLER(TailStartCmdExecute));
+    TailEndCmd = NewAction(
+        ActionList1, QStringLiteral("TailEndCmd"), File, QStringLiteral("追尾を停止する(&E)"), {},
+        -1, QStringLiteral("追尾停止|ファイル追尾を停止します。"), HANDLER(TailEndCmdExecute));
 
     EditUndoCmd = NewAction(ActionList2, QStringLiteral("EditUndoCmd"), Edit,
                             QStringLiteral("元に戻す(&U)"), Ctrl(Qt::Key_Z), 4,
                             QStringLiteral("元に戻す|編集を元に戻します。"), HANDLER(EditUndo));
-    EditCutCmd = NewAction(ActionList2, QStringLiteral("EditCutCmd"), Edit,
-                           QStringLiteral("切り取り(&T)"), Ctrl(Qt::Key_X), 5,
-                           QStringLiteral("切り取り|選択された領域を切り取ります。"),
-                           HANDLER(EditCut));
-    EditCopyCmd = NewAction(ActionList2, QStringLiteral("EditCopyCmd"), Edit,
-                            QStringLiteral("コピー(&C)"), Ctrl(Qt::Key_C), 6,
-                            QStringLiteral("コピー|選択された領域をコピーします。"),
-                            HANDLER(EditCopy));
+    EditCutCmd =
+        NewAction(ActionList2, QStringLiteral("EditCutCmd"), Edit, QStringLiteral("切り取り(&T)"),
+                  Ctrl(Qt::Key_X), 5, QStringLiteral("切り取り|選択された領域を切り取ります。"),
+                  HANDLER(EditCut));
+    EditCopyCmd =
+        NewAction(ActionList2, QStringLiteral("EditCopyCmd"), Edit, QStringLiteral("コピー(&C)"),
+                  Ctrl(Qt::Key_C), 6, QStringLiteral("コピー|選択された領域をコピーします。"),
+                  HANDLER(EditCopy));
     EditPasteCmd = NewAction(ActionList2, QStringLiteral("EditPasteCmd"), Edit,
                              QStringLiteral("貼り付け(&P)"), Ctrl(Qt::Key_V), 7,
                              QStringLiteral("貼り付け|クリップボードの内容を貼り付けます。"),
                              HANDLER(EditPaste));
-    EditFontCmd = NewAction(ActionList2, QStringLiteral("EditFontCmd"), Edit,
-                            QStringLiteral("フォント(&F)"), {}, -1,
-                            QStringLiteral("フォント|フォントを変更します。"), HANDLER(SelectFont));
-    EditClearCmd = NewAction(ActionList2, QStringLiteral("EditClearCmd"), Edit,
-                             QStringLiteral("クリア(&D)"), {}, 15,
-                             QStringLiteral("クリア|表示を全クリアします。"),
-                             HANDLER(EditClearCmdExecute));
+    EditFontCmd =
+        NewAction(ActionList2, QStringLiteral("EditFontCmd"), Edit, QStringLiteral("フォント(&F)"),
+                  {}, -1, QStringLiteral("フォント|フォントを変更します。"), HANDLER(SelectFont));
+    EditClearCmd = NewAction(
+        ActionList2, QStringLiteral("EditClearCmd"), Edit, QStringLiteral("クリア(&D)"), {}, 15,
+        QStringLiteral("クリア|表示を全クリアします。"), HANDLER(EditClearCmdExecute));
     ActionList2.OnUpdate = [this](TAction* Action, bool& Handled) {
         ActionList2Update(Action, Handled);
     };
 
-    SearchFind = NewAction(ActionList3, QStringLiteral("SearchFind"), QString(),
-                           QStringLiteral("検索(&F)"), Ctrl(Qt::Key_F), -1,
-                           QStringLiteral("検索|指定された文字列を検索します。"),
-                           HANDLER(SearchFindExecute));
+    SearchFind =
+        NewAction(ActionList3, QStringLiteral("SearchFind"), QString(), QStringLiteral("検索(&F)"),
+                  Ctrl(Qt::Key_F), -1, QStringLiteral("検索|指定された文字列を検索します。"),
+                  HANDLER(SearchFindExecute));
     SearchFindNext = NewAction(ActionList3, QStringLiteral("SearchFindNext"), QString(),
                                QStringLiteral("前方検索(&N)"), QKeySequence(Qt::Key_F3), -1,
                                QStringLiteral("次を検索|直前の検索を繰り返します。"),
                                HANDLER(SearchFindNextExecute));
     SearchFindPrev = NewAction(ActionList3, QStringLiteral("SearchFindPrev"), QString(),
-                               QStringLiteral("後方検索(&P)"),
-                               QKeySequence(Qt::SHIFT | Qt::Key_F3), -1,
-                               QStringLiteral("後方検索|現在位置より後方を検索します。"),
+                               QStringLiteral("後方検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                               -1, QStringLiteral("後方検索|現在位置より後方を検索します。"),
                                HANDLER(SearchFindPrevExecute));
     // The replace command has no handler: the command update disables it.
-    SearchReplace = NewAction(ActionList3, QStringLiteral("SearchReplace"), QString(),
-                              QStringLiteral("置換(&R)"), Ctrl(Qt::Key_R), -1,
-                              QStringLiteral("置換|指定した文字列を他の文字列で置き換えます。"),
-                              nullptr);
+    SearchReplace =
+        NewAction(ActionList3, QStringLiteral("SearchReplace"), QString(),
+                  QStringLiteral("置換(&R)"), Ctrl(Qt::Key_R), -1,
+                  QStringLiteral("置換|指定した文字列を他の文字列で置き換えます。"), nullptr);
 }
 
 void TMainForm::CreateMenus() {
@@ -169,8 +165,8 @@ void TMainForm::CreateMenus() {
     FileExitItem = NewItem(FileMenu, QStringLiteral("FileExitItem"), FileExitCmd);
 
     EditMenu = Menu(QStringLiteral("EditMenu"), QStringLiteral("編集(&E)"));
-    EditUndoItem = Own(EditMenu, QStringLiteral("EditUndoItem"), QStringLiteral("元に戻す(&U)"),
-                       4, QKeySequence(Qt::CTRL | Qt::Key_Z),
+    EditUndoItem = Own(EditMenu, QStringLiteral("EditUndoItem"), QStringLiteral("元に戻す(&U)"), 4,
+                       QKeySequence(Qt::CTRL | Qt::Key_Z),
                        QStringLiteral("元に戻す|編集を元に戻します。"), HANDLER(EditUndo));
     N2 = NewSeparator(EditMenu, QStringLiteral("N2"));
     EditCutItem = Own(EditMenu, QStringLiteral("EditCutItem"), QStringLiteral("切り取り(&T)"), 5,
@@ -179,10 +175,10 @@ void TMainForm::CreateMenus() {
     EditCopyItem = Own(EditMenu, QStringLiteral("EditCopyItem"), QStringLiteral("コピー(&C)"), 6,
                        QKeySequence(Qt::CTRL | Qt::Key_C),
                        QStringLiteral("コピー|選択された領域をコピーします。"), HANDLER(EditCopy));
-    EditPasteItem = Own(EditMenu, QStringLiteral("EditPasteItem"), QStringLiteral("貼り付け(&P)"),
-                        7, QKeySequence(Qt::CTRL | Qt::Key_V),
-                        QStringLiteral("貼り付け|クリップボードの内容を貼り付けます。"),
-                        HANDLER(EditPaste));
+    EditPasteItem =
+        Own(EditMenu, QStringLiteral("EditPasteItem"), QStringLiteral("貼り付け(&P)"), 7,
+            QKeySequence(Qt::CTRL | Qt::Key_V),
+            QStringLiteral("貼り付け|クリップボードの内容を貼り付けます。"), HANDLER(EditPaste));
     N5 = NewSeparator(EditMenu, QStringLiteral("N5"));
     miClear = NewItem(EditMenu, QStringLiteral("miClear"), EditClearCmd);
     N7 = NewSeparator(EditMenu, QStringLiteral("N7"));
@@ -201,9 +197,9 @@ void TMainForm::CreateMenus() {
     miReplace = NewItem(Find, QStringLiteral("miReplace"), SearchReplace);
 
     ToolMenu = Menu(QStringLiteral("ToolMenu"), QStringLiteral("ツール(&T)"));
-    miTailOptions = Own(ToolMenu, QStringLiteral("miTailOptions"),
-                        QStringLiteral("ファイル追尾の設定(&L)"), -1, {}, QString(),
-                        HANDLER(miTailOptionsClick));
+    miTailOptions =
+        Own(ToolMenu, QStringLiteral("miTailOptions"), QStringLiteral("ファイル追尾の設定(&L)"), -1,
+            {}, QString(), HANDLER(miTailOptionsClick));
     N3 = NewSeparator(ToolMenu, QStringLiteral("N3"));
     B1 = Own(ToolMenu, QStringLiteral("B1"), QStringLiteral("背景色の設定(&B)"), -1, {}, QString(),
              HANDLER(miEditBGClick));
@@ -212,9 +208,9 @@ void TMainForm::CreateMenus() {
     miTopMost->setCheckable(true);
 
     HelpMenu = Menu(QStringLiteral("HelpMenu"), QStringLiteral("ヘルプ(&H)"));
-    HelpAboutItem = Own(HelpMenu, QStringLiteral("HelpAboutItem"),
-                        QStringLiteral("バージョン情報(&A)"), -1, {},
-                        QStringLiteral("Show program information"), HANDLER(HelpAbout));
+    HelpAboutItem =
+        Own(HelpMenu, QStringLiteral("HelpAboutItem"), QStringLiteral("バージョン情報(&A)"), -1, {},
+            QStringLiteral("Show program information"), HANDLER(HelpAbout));
     setMenuBar(MainMenu);
 
     PopupMenu = new QMenu(this);
@@ -238,12 +234,10 @@ void TMainForm::CreateMenus() {
 void TMainForm::BindEvents() {
     connect(MainEditor, &TRichEdit::Change, this, [this] { RichEditChange(MainEditor); });
     connect(MainEditor, &TRichEdit::Enter, this, [this] { MainEditorEnter(MainEditor); });
-    connect(MainEditor, &TRichEdit::SelectionChange, this, [this] {
-        RunGuarded([this] { SelectionChange(MainEditor); });
-    });
-    connect(SubEditor, &TRichEdit::Change, this, [this] {
-        RunGuarded([this] { SubEditorChange(SubEditor); });
-    });
+    connect(MainEditor, &TRichEdit::SelectionChange, this,
+            [this] { RunGuarded([this] { SelectionChange(MainEditor); }); });
+    connect(SubEditor, &TRichEdit::Change, this,
+            [this] { RunGuarded([this] { SubEditorChange(SubEditor); }); });
     connect(SubEditor, &TRichEdit::Enter, this, [this] { SubEditorEnter(SubEditor); });
 
     auto Click = [this](QToolButton* Button, void (TMainForm::*Handler)(QObject*)) {

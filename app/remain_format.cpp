@@ -5,8 +5,7 @@
 void TMainForm::SelectionChange(QObject* /*Sender*/) {}
 
 TTextAttributes TMainForm::FormattingTarget() {
-    return MainEditor->SelLength() > 0 ? MainEditor->SelAttributes()
-                                       : MainEditor->DefAttributes();
+    return MainEditor->SelLength() > 0 ? MainEditor->SelAttributes() : MainEditor->DefAttributes();
 }
 
 void TMainForm::BoldButtonClick(QObject* /*Sender*/) {}
@@ -28,8 +27,8 @@ void TMainForm::RulerResize(QObject* /*Sender*/) {}
 void TMainForm::RulerItemMouseDown(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
                                    Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/) {}
 
-void TMainForm::RulerItemMouseMove(QObject* /*Sender*/, Qt::KeyboardModifiers /*Shift*/,
-                                   int /*X*/, int /*Y*/) {}
+void TMainForm::RulerItemMouseMove(QObject* /*Sender*/, Qt::KeyboardModifiers /*Shift*/, int /*X*/,
+                                   int /*Y*/) {}
 
 void TMainForm::FirstIndMouseUp(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
                                 Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/) {}

@@ -84,9 +84,8 @@ void TMainForm::CreateControls() {
 
     Splitter1 = new TSplitter(MainEditor, SubEditor, Central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    connect(Splitter1, &TSplitter::Moved, this, [this](int Height) {
-        SubEditor->setFixedHeight(Height);
-    });
+    connect(Splitter1, &TSplitter::Moved, this,
+            [this](int Height) { SubEditor->setFixedHeight(Height); });
 
     StatusBar = new TStatusBar(Central);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -105,16 +104,15 @@ void TMainForm::CreateControls() {
 
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    FontDialog1->setCurrentFont(MakeFont({QStringLiteral("MS Sans Serif"),
-                                          QStringLiteral("Sans Serif")},
-                                         11));
+    FontDialog1->setCurrentFont(
+        MakeFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}, 11));
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 
     OpenDialog.Filter =
         QStringLiteral("Log Files (*.log)|*.log|Text Files (*.txt)|*.txt|All Files(*.*)|*.*");
-    SaveDialog.Filter = QStringLiteral(
-        "Text Files (*.txt)|*.txt|Rich Text Files(*.rtf)|*.rtf|All Files(*.*)|*.*");
+    SaveDialog.Filter =
+        QStringLiteral("Text Files (*.txt)|*.txt|Rich Text Files(*.rtf)|*.rtf|All Files(*.*)|*.*");
 }
 
 void TMainForm::CreateToolBar() {
@@ -220,9 +218,9 @@ void TMainForm::CreateRuler() {
     Ruler = new TRulerPanel(this);
     Ruler->setObjectName(QStringLiteral("Ruler"));
     Ruler->setFixedHeight(22);
-    QFont RulerFont = MakeFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Sans Serif")},
-                               9);
+    QFont RulerFont = MakeFont(
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")},
+        9);
     Ruler->setFont(RulerFont);
     Ruler->SetCaption(QStringLiteral("asdf"));
 
