@@ -1,0 +1,181 @@
+#include "platform/ProfileStrings.h"
+
+#include "platform/SysUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+// One line of the file without its line break, and the break that followed it ("" for a last
+// line without one), so that untouched lines are written back exactly.
+struct TProfileLine {
+    QByteArray Text;
+    QByteArray Break;
+};
+
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
+
+QByteArray TrimBlanks(const QByteArray& S) {
+    qsizetype Begin = 0;
+    qsizetype End = S.size();
+    while (Begin < End && IsBlank(S[Begin]))
+        ++Begin;
+    while (End > Begin && IsBlank(S[End - 1]))
+        --End;
+    return S.mid(Begin, End - Begin);
+}
+
+// Section and key names match without regard to ASCII case; other bytes must be equal.
+bool SameName(const QByteArray& A, const QByteArray& B) {
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+QList<TProfileLine> SplitLines(const QByteArray& Data) {
+    QList<TProfileLine> Lines;
+    qsizetype Start = 0;
+    while (Start < Data.size()) {
+        qsizetype Lf = Data.indexOf('\n', Start);
+        if (Lf < 0) {
+            Lines.append({Data.mid(Start), QByteArray()});
+            break;
+        }
+        qsizetype End = (Lf > Start && Data[Lf - 1] == '\r') ? Lf - 1 : Lf;
+        Lines.append({Data.mid(Start, End - Start), Data.mid(End, Lf + 1 - End)});
+        Start = Lf + 1;
+    }
+    return Lines;
+}
+
+// Name of the section that Line opens, when it is a section header.
+bool SectionHeader(const QByteArray& Line, QByteArray& Name) {
+    const QByteArray T = TrimBlanks(Line);
+    if (!T.startsWith('['))
+        return false;
+    qsizetype Close = T.indexOf(']');
+    Name = TrimBlanks(T.mid(1, Close < 0 ? -1 : Close - 1));
+    return true;
+}
+
+// Key and value of a "key=value" line; comment lines (";" or "#") hold no key.
+bool KeyLine(const QByteArray& Line, QByteArray& Key, QByteArray& Value) {
+    const QByteArray T = TrimBlanks(Line);
+    if (T.isEmpty() || T.startsWith(';') || T.startsWith('#'))
+        return false;
+    qsizetype Eq = T.indexOf('=');
+    if (Eq < 0)
+        return false;
+    Key = TrimBlanks(T.left(Eq));
+    Value = TrimBlanks(T.mid(Eq + 1));
+    return true;
+}
+
+QByteArray ReadAll(const QString& FileName, bool& Exists) {
+    QFile File(FileName);
+    Exists = File.open(QIODevice::ReadOnly);
+    return Exists ? File.readAll() : QByteArray();
+}
+
+[[noreturn]] void RaiseWriteError(const QString& FileName) {
+    throw Exception(
+        QStringLiteral("%1 に書き込めません").arg(QFileInfo(FileName).absoluteFilePath()));
+}
+
+} // namespace
+
+QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& Key,
+                                   const QByteArray& Default, const QString& FileName) {
+    bool Exists = false;
+    const QList<TProfileLine> Lines = SplitLines(ReadAll(FileName, Exists));
+    bool InSection = false;
+    bool SeenSection = false;
+    for (const TProfileLine& Line : Lines) {
+        QByteArray Name;
+        if (SectionHeader(Line.Text, Name)) {
+            // Only the first section of a name counts, as later duplicates are never written to.
+            if (InSection)
+                break;
+            InSection = !SeenSection && SameName(Name, Section);
+            SeenSection = SeenSection || InSection;
+            continue;
+        }
+        QByteArray LineKey, Value;
+        if (InSection && KeyLine(Line.Text, LineKey, Value) && SameName(LineKey, Key))
+            return Value;
+    }
+    return Default;
+}
+
+void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
+                               const QByteArray& Value, const QString& FileName) {
+    bool Exists = false;
+    const QByteArray Old = ReadAll(FileName, Exists);
+    if (!Exists && QFileInfo::exists(FileName))
+        RaiseWriteError(FileName); // present but unreadable: rewriting it would lose its content
+    QList<TProfileLine> Lines = SplitLines(Old);
+
+    // New lines follow the file's own line breaks; a new file gets the platform's.
+    QByteArray Break = "\n";
+    for (const TProfileLine& Line : Lines)
+        if (!Line.Break.isEmpty()) {
+            Break = Line.Break;
+            break;
+        }
+
+    const QByteArray NewLine = Key + '=' + Value;
+    qsizetype SectionAt = -1; // index of the section's header
+    qsizetype InsertAt = -1;  // after the section's last non-blank line
+    qsizetype KeyAt = -1;
+    for (qsizetype i = 0; i < Lines.size() && KeyAt < 0; ++i) {
+        QByteArray Name;
+        if (SectionHeader(Lines[i].Text, Name)) {
+            if (SectionAt >= 0)
+                break;
+            if (SameName(Name, Section)) {
+                SectionAt = i;
+                InsertAt = i + 1;
+            }
+            continue;
+        }
+        if (SectionAt < 0)
+            continue;
+        QByteArray LineKey, LineValue;
+        if (KeyLine(Lines[i].Text, LineKey, LineValue) && SameName(LineKey, Key))
+            KeyAt = i;
+        else if (!TrimBlanks(Lines[i].Text).isEmpty())
+            InsertAt = i + 1;
+    }
+
+    // The line before an appended one must end with a break.
+    auto EndLineAt = [&](qsizetype i) {
+        if (i >= 0 && i < Lines.size() && Lines[i].Break.isEmpty())
+            Lines[i].Break = Break;
+    };
+    if (KeyAt >= 0) {
+        Lines[KeyAt].Text = NewLine;
+    } else if (SectionAt >= 0) {
+        EndLineAt(InsertAt - 1);
+        Lines.insert(InsertAt, {NewLine, Break});
+    } else {
+        EndLineAt(Lines.size() - 1);
+        Lines.append({'[' + Section + ']', Break});
+        Lines.append({NewLine, Break});
+    }
+
+    QByteArray Data;
+    Data.reserve(Old.size() + NewLine.size() + Section.size() + 8);
+    for (const TProfileLine& Line : Lines)
+        Data += Line.Text + Line.Break;
+
+    QSaveFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
+        RaiseWriteError(FileName);
+}
+
+} // namespace platform

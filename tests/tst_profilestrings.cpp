@@ -1,0 +1,152 @@
+// Profile strings on real files: what a write leaves in the file, what a read gives back, and
+// refused writes.
+
+#include "platform/ProfileStrings.h"
+#include "platform/SysUtils.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::GetPrivateProfileString;
+using platform::WritePrivateProfileString;
+
+class TestProfileStrings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+
+    QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
+    QByteArray Contents() const {
+        QFile File(Path());
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void init() { QFile::remove(Path()); }
+
+    void write_data() {
+        QTest::addColumn<QByteArray>("before"); // "<none>": no file
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("new file") << QByteArray("<none>") << QByteArray("Tail")
+                                  << QByteArray("SleepTime") << QByteArray("250")
+                                  << QByteArray("[Tail]\nSleepTime=250\n");
+        QTest::newRow("rewritten in place, any case, CRLF kept")
+            << QByteArray("; mine\r\n[tail]\r\nsleeptime = 5\r\nX=y\r\n") << QByteArray("Tail")
+            << QByteArray("SleepTime") << QByteArray("250")
+            << QByteArray("; mine\r\n[tail]\r\nSleepTime=250\r\nX=y\r\n");
+        QTest::newRow("new key at end of its section, before blank lines")
+            << QByteArray("[A]\nk=1\n; note\n\n[B]\nz=2\n") << QByteArray("a") << QByteArray("n")
+            << QByteArray("v") << QByteArray("[A]\nk=1\n; note\nn=v\n\n[B]\nz=2\n");
+        QTest::newRow("new section at end of file without final break")
+            << QByteArray("[A]\nk=1") << QByteArray("B") << QByteArray("x") << QByteArray()
+            << QByteArray("[A]\nk=1\n[B]\nx=\n");
+        QTest::newRow("empty value keeps the key")
+            << QByteArray("[A]\nk=old\n") << QByteArray("A") << QByteArray("k") << QByteArray()
+            << QByteArray("[A]\nk=\n");
+        QTest::newRow("quotes and double-byte text written as they are")
+            << QByteArray("[A]\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("\"a b\",\x82\xa0\x5c") << QByteArray("[A]\nk=\"a b\",\x82\xa0\x5c\n");
+        QTest::newRow("only the first of two sections of a name")
+            << QByteArray("[A]\nk=1\n[A]\nk=2\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("9") << QByteArray("[A]\nk=9\n[A]\nk=2\n");
+        QTest::newRow("a key of another section is not touched")
+            << QByteArray("[A]\nk=1\n[B]\n") << QByteArray("B") << QByteArray("k")
+            << QByteArray("2") << QByteArray("[A]\nk=1\n[B]\nk=2\n");
+    }
+    void write() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, after);
+        if (before != "<none>")
+            testsupport::WriteFile(Path(), before);
+        WritePrivateProfileString(section, key, value, Path());
+        QCOMPARE(Contents(), after);
+    }
+
+    void read_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray File = "; Tail=comment\n[Tail]\r\nKeywords=\"a b\",c\r\n"
+                                "  Gap  =  x y  \n;Hidden=1\nEq=a=b\nEmpty=\n[Other]\nKey=2\n";
+        QTest::newRow("quotes kept")
+            << File << QByteArray("Tail") << QByteArray("Keywords") << QByteArray("\"a b\",c");
+        QTest::newRow("case-insensitive")
+            << File << QByteArray("tAIL") << QByteArray("KEYWORDS") << QByteArray("\"a b\",c");
+        QTest::newRow("blanks around key and value")
+            << File << QByteArray("Tail") << QByteArray("gap") << QByteArray("x y");
+        QTest::newRow("value holding =")
+            << File << QByteArray("Tail") << QByteArray("Eq") << QByteArray("a=b");
+        QTest::newRow("empty value")
+            << File << QByteArray("Tail") << QByteArray("Empty") << QByteArray("");
+        QTest::newRow("comment is no key")
+            << File << QByteArray("Tail") << QByteArray(";Hidden") << QByteArray("<default>");
+        QTest::newRow("key of another section")
+            << File << QByteArray("Tail") << QByteArray("Key") << QByteArray("<default>");
+        QTest::newRow("missing section")
+            << File << QByteArray("Nope") << QByteArray("Key") << QByteArray("<default>");
+        QTest::newRow("missing file") << QByteArray("<none>") << QByteArray("Tail")
+                                      << QByteArray("Keywords") << QByteArray("<default>");
+        const QByteArray Long(5000, 'k');
+        QTest::newRow("long value whole")
+            << ("[T]\nK=" + Long + "\n") << QByteArray("T") << QByteArray("K") << Long;
+    }
+    void read() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, expected);
+        if (file != "<none>")
+            testsupport::WriteFile(Path(), file);
+        QCOMPARE(GetPrivateProfileString(section, key, "<default>", Path()), expected);
+    }
+
+    void writesThenReadsBackEveryByte() {
+        QByteArray Value;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\n' && b != '\r')
+                Value += char(b);
+        Value = 'v' + Value + 'v'; // blanks inside, not at the ends
+        WritePrivateProfileString("S", "K", Value, Path());
+        WritePrivateProfileString("S", "L", "2", Path());
+        QCOMPARE(GetPrivateProfileString("S", "K", "", Path()), Value);
+        QCOMPARE(GetPrivateProfileString("s", "l", "", Path()), QByteArray("2"));
+    }
+
+    void refusedWrite_data() {
+        QTest::addColumn<QString>("target");
+        // Paths that fail for every user, root included.
+        QTest::newRow("parent is a file") << QStringLiteral("plain.txt/vantrel.ini");
+        QTest::newRow("parent missing") << QStringLiteral("missing/vantrel.ini");
+        QTest::newRow("target is a directory") << QStringLiteral("adir");
+    }
+    void refusedWrite() {
+        QFETCH(QString, target);
+        testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "keep");
+        QDir(FDir.path()).mkpath(QStringLiteral("adir"));
+        const QString Full = FDir.filePath(target);
+        try {
+            WritePrivateProfileString("A", "k", "1", Full);
+            QFAIL("the write was reported as done");
+        } catch (const Exception& E) {
+            QCOMPARE(E.Message(), Full + QStringLiteral(" に書き込めません"));
+        }
+        QFile Plain(FDir.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(Plain.open(QIODevice::ReadOnly));
+        QCOMPARE(Plain.readAll(), QByteArray("keep"));
+    }
+};
+
+QTEST_MAIN(TestProfileStrings)
+#include "tst_profilestrings.moc"
