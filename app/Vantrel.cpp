@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/remain.h"
+#include "search/FindDlg.h"
 
 int main(int argc, char* argv[]) {
     TApplication Application(argc, argv);
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     RunGuarded([&] {
         TMainForm Form;
         // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
+        TdlgFind FindDialog(&Form);
+        dlgFind = &FindDialog;
         Form.show();
         Result = QApplication::exec();
     });
