@@ -148,6 +148,12 @@ public:
     QRect ClientRect() const;
 
     // ---- Output (document commands) ----
+    // The whole pane as one RTF document: fonts, colours, character styles and sizes,
+    // paragraph alignment, indents and bullets.
+    QByteArray StreamOutRtf() const;
+    // Prints the whole pane, laid out as the pane shows it, page after page on Printer as one
+    // job named DocName.
+    void Print(QPrinter& Printer, const QString& DocName) const;
 
 signals:
     // Change of the text (typed, pasted, appended, emptied): the pane's OnChange.
