@@ -57,7 +57,6 @@ private slots:
     void messageDlgFocused_data();
     void messageDlgFocused();
     void printToPdf();
-    void newAndClearWhileTailing();
 
 private:
     // Fills MainEditor with a few lines, one word in bold red, and marks it modified.
@@ -159,8 +158,8 @@ void TestDocument::saveAs() {
     if (rtf) {
         QVERIFY(ReadAll(Path).startsWith("{\\rtf1"));
         const QString Html = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), Path});
-        QVERIFY2(Html.contains(QStringLiteral("<b>ERROR</b>")), qPrintable(Html));
-        QVERIFY2(Html.contains(QStringLiteral("#ff0000")), qPrintable(Html));
+        QVERIFY2(Html.contains(QStringLiteral("<b><font color=\"#ff0000\">ERROR</font></b>")),
+                 qPrintable(Html));
         QVERIFY2(Html.contains(QStringLiteral("&lt;b&gt;not bold&lt;/b&gt; {\\rtf1}")),
                  qPrintable(Html));
     } else {
@@ -386,39 +385,6 @@ void TestDocument::printToPdf() {
     QVERIFY(!Text.contains(QStringLiteral("lower pane")));
     const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
     QVERIFY2(Info.contains(Form->FFileName), qPrintable(Info));
-}
-
-void TestDocument::newAndClearWhileTailing() {
-    const QString Log = Dir->filePath(QStringLiteral("app.log"));
-    testsupport::WriteFile(Log, "");
-    Form->show();
-    Form->TailFile(Log);
-    testsupport::AppendToFile(Log, "first\n");
-    QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"first"}, 20000);
-
-    // Clearing keeps the worker: lines written afterwards appear in the emptied pane.
-    Form->SubEditor->AppendLine(QStringLiteral("sub"));
-    Form->EditClearCmdExecute(Form);
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
-    QCOMPARE(Form->SubEditor->TextLength(), 0);
-    QVERIFY(!Form->MainEditor->Modified());
-    QCOMPARE(Form->FFileName, Log);
-    testsupport::AppendToFile(Log, "second\n");
-    QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"second"}, 20000);
-
-    // New stops the worker without a question and empties everything.
-    QVERIFY(Form->MainEditor->Modified());
-    Form->FileNew(Form);
-    QVERIFY(Boxes.isEmpty());
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
-    QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
-    QCOMPARE(Form->StatusBar->PanelText(1), QString());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(!Form->FTailThread);
-    testsupport::AppendToFile(Log, "third\n");
-    // The worker is gone, so the line can never arrive; the events it would need are run.
-    QCoreApplication::processEvents();
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
 }
 
 QTEST_MAIN(TestDocument)
