@@ -14,6 +14,81 @@
 
 class QIODevice;
 class QPrinter;
+class TRichEdit;
+
+// ---- Character and paragraph attributes ----
+
+// Pitch of a face as the font dialog and the attribute records carry it.
+enum class TFontPitch { Default, Fixed, Variable };
+
+// Character sets as far as the program names them.
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int SHIFTJIS_CHARSET = 128;
+
+// The character attributes of a pane's selection or of its default text. A light handle:
+// every read and write goes to the pane at once. Sizes are whole points (read truncating
+// toward zero); the four style flags are read and written together as one mask.
+class TTextAttributes {
+public:
+    enum class TTarget { Selection, Default };
+    TTextAttributes(TRichEdit* Pane, TTarget Target) : FPane(Pane), FTarget(Target) {}
+
+    TFontStyles Style() const;
+    void SetStyle(TFontStyles Style);
+    int Size() const;
+    void SetSize(int Points);
+    QString Name() const;
+    void SetName(const QString& Name);
+    // clWindowText is the pane's automatic text colour.
+    TColor Color() const;
+    void SetColor(TColor Color);
+    int Charset() const;
+    void SetCharset(int Charset);
+    TFontPitch Pitch() const;
+    void SetPitch(TFontPitch Pitch);
+
+    // The attributes as a font (face, size, styles, pitch) and writing all of them at once
+    // together with a colour, as the font dialog hands them over.
+    QFont Font() const;
+    void Assign(const QFont& Font, TColor Color);
+
+    TTarget Target() const { return FTarget; }
+    TRichEdit* Pane() const { return FPane; }
+
+private:
+    QTextCharFormat Read() const;
+    void Write(const QTextCharFormat& Changes);
+
+    TRichEdit* FPane;
+    TTarget FTarget;
+};
+
+// Paragraph alignment; the first three match the alignment buttons' tags.
+enum class TAlignment { LeftJustify = 0, RightJustify = 1, Center = 2, Justify = 3 };
+enum class TNumberingStyle { None, Bullet };
+
+// The paragraph attributes of the paragraphs a pane's selection touches. Indents are whole
+// points: FirstIndent from the left edge of the text area, LeftIndent the offset of the
+// paragraph's other lines relative to its first line, RightIndent from the right edge. Each
+// write sets only the one field named.
+class TParaAttributes {
+public:
+    explicit TParaAttributes(TRichEdit* Pane) : FPane(Pane) {}
+
+    int FirstIndent() const;
+    void SetFirstIndent(int Points);
+    int LeftIndent() const;
+    void SetLeftIndent(int Points);
+    int RightIndent() const;
+    void SetRightIndent(int Points);
+    TAlignment Alignment() const;
+    void SetAlignment(TAlignment Alignment);
+    TNumberingStyle Numbering() const;
+    void SetNumbering(TNumberingStyle Numbering);
+
+private:
+    TRichEdit* FPane;
+};
 
 class TRichEdit : public QTextEdit {
     Q_OBJECT
@@ -42,9 +117,9 @@ public:
 
     // ---- Selection, find, scrolling (core) ----
     int SelStart() const;
-    void SetSelStart(int Pos);   // empty selection (caret) at Pos
+    void SetSelStart(int Pos); // empty selection (caret) at Pos
     int SelLength() const;
-    void SetSelLength(int Len);  // selection from SelStart() for Len units, caret at its end
+    void SetSelLength(int Len); // selection from SelStart() for Len units, caret at its end
     // Offset of the first match of What between From and To, or -1.
     int FindText(const QString& What, int From, int To, bool MatchCase, bool WholeWord) const;
     void ScrollCaret();
@@ -57,9 +132,28 @@ public:
 
     // ---- Character and paragraph attributes (formatting) ----
     // Attributes of the selection (at the caret when nothing is selected) and of the pane's
-    // default text; filled in by the formatting layer.
+    // default text, the format of text that carries none of its own.
+    TTextAttributes SelAttributes();
+    TTextAttributes DefAttributes();
+    // Paragraph attributes of the paragraphs the selection touches (read from the first).
+    TParaAttributes Paragraph();
+
+    // Background colour of the pane (the text area and its margins).
+    TColor BGColor() const;
+    void SetBGColor(TColor Color);
+
+    // Formatting rectangle, in pixels within ClientRect(): the text is laid out inside it.
+    void SetRect(const QRect& Rect);
+    // The pane's client area (inside the frame and scroll bars), at (0, 0).
+    QRect ClientRect() const;
 
     // ---- Output (document commands) ----
+    // The whole pane as one RTF document: fonts, colours, character styles and sizes,
+    // paragraph alignment, indents and bullets.
+    QByteArray StreamOutRtf() const;
+    // Prints the whole pane, laid out as the pane shows it, page after page on Printer as one
+    // job named DocName.
+    void Print(QPrinter& Printer, const QString& DocName) const;
 
 signals:
     // Change of the text (typed, pasted, appended, emptied): the pane's OnChange.

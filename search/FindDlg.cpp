@@ -1,0 +1,200 @@
+#include "search/FindDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+TdlgFind* dlgFind = nullptr;
+
+namespace {
+
+// The dialog's face at a character height in pixels; the IPA faces stand in where the
+// design face is not installed.
+QFont DialogFont(int PixelHeight) {
+    QFont Font;
+    Font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    Font.setPixelSize(PixelHeight);
+    return Font;
+}
+
+QPushButton* MakeButton(QWidget* Parent, const QString& Caption, int X, int Y) {
+    auto* Button = new QPushButton(Caption, Parent);
+    Button->setGeometry(X, Y, 100, 25);
+    // No button is the dialog's default: Enter starts no search.
+    Button->setAutoDefault(false);
+    Button->setDefault(false);
+    return Button;
+}
+
+QComboBox* MakeField(QWidget* Parent, int X, int Y) {
+    auto* Field = new QComboBox(Parent);
+    Field->setEditable(true);
+    // The history grows only through AddHistory, never by pressing Enter in the field.
+    Field->setInsertPolicy(QComboBox::NoInsert);
+    Field->setFont(DialogFont(13));
+    Field->setGeometry(X, Y, 257, 21);
+    return Field;
+}
+
+QCheckBox* MakeCheck(QWidget* Parent, const QString& Caption, int X, int Y, int Width) {
+    auto* Check = new QCheckBox(Caption, Parent);
+    Check->setGeometry(X, Y, Width, 17);
+    return Check;
+}
+
+// Client height of the find-only layout: the window's outer height of 192 pixels less a
+// dialog's caption and borders.
+constexpr int FindLayoutClientHeight = 166;
+constexpr int DialogWidth = 460;
+
+} // namespace
+
+TdlgFind::TdlgFind(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("dlgFind"));
+    setWindowTitle(QStringLiteral("検索"));
+    setModal(false);
+    setFont(DialogFont(12));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    setFixedSize(DialogWidth, 174);
+
+    lbKeyword = new QLabel(QStringLiteral("条件(&N):"), this);
+    lbKeyword->setGeometry(16, 21, 42, 12);
+    txtKeyword = MakeField(this, 72, 16);
+    lbKeyword->setBuddy(txtKeyword);
+    btnFindPrev = MakeButton(this, QStringLiteral("後方検索(&P)"), 344, 16);
+    btnFindNext = MakeButton(this, QStringLiteral("前方検索(&N)"), 344, 48);
+    btnExit = MakeButton(this, QStringLiteral("閉じる(&X)"), 344, 138);
+    chkMatchCase = MakeCheck(this, QStringLiteral("大文字／小文字を区別する(&C)"), 16, 88, 185);
+    chkMatchWord = MakeCheck(this, QStringLiteral("単語単位で検索する(&W)"), 16, 112, 153);
+    chkMatchRegx = MakeCheck(this, QStringLiteral("正規表現を使用する(&R)"), 16, 136, 169);
+    chkMatchRegx->setEnabled(false);
+    lbReplace = new QLabel(QStringLiteral("置換(&E)"), this);
+    lbReplace->setGeometry(16, 53, 39, 12);
+    txtReplace = MakeField(this, 72, 48);
+    lbReplace->setBuddy(txtReplace);
+    btnAllReplace = MakeButton(this, QStringLiteral("全て置換(&A)"), 344, 81);
+
+    lbKeyword->setObjectName(QStringLiteral("lbKeyword"));
+    txtKeyword->setObjectName(QStringLiteral("txtKeyword"));
+    btnFindPrev->setObjectName(QStringLiteral("btnFindPrev"));
+    btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
+    chkMatchWord->setObjectName(QStringLiteral("chkMatchWord"));
+    chkMatchRegx->setObjectName(QStringLiteral("chkMatchRegx"));
+    lbReplace->setObjectName(QStringLiteral("lbReplace"));
+    txtReplace->setObjectName(QStringLiteral("txtReplace"));
+    btnAllReplace->setObjectName(QStringLiteral("btnAllReplace"));
+
+    setTabOrder(txtKeyword, btnFindPrev);
+    setTabOrder(btnFindPrev, btnFindNext);
+    setTabOrder(btnFindNext, btnExit);
+    setTabOrder(btnExit, chkMatchCase);
+    setTabOrder(chkMatchCase, chkMatchWord);
+    setTabOrder(chkMatchWord, chkMatchRegx);
+    setTabOrder(chkMatchRegx, txtReplace);
+    setTabOrder(txtReplace, btnAllReplace);
+
+    connect(btnFindNext, &QPushButton::clicked, this, &TdlgFind::btnFindNextClick);
+    connect(btnFindPrev, &QPushButton::clicked, this, &TdlgFind::btnFindPrevClick);
+    connect(btnExit, &QPushButton::clicked, this, &TdlgFind::btnExitClick);
+    for (QComboBox* Field : {txtKeyword, txtReplace}) {
+        Field->installEventFilter(this);
+        Field->lineEdit()->installEventFilter(this);
+    }
+    FormCreate();
+}
+
+void TdlgFind::FormCreate() {
+    FCurrentField = txtKeyword;
+}
+
+void TdlgFind::ApplyFindLayout() {
+    txtReplace->hide();
+    lbReplace->hide();
+    btnAllReplace->hide();
+    setFixedSize(DialogWidth, FindLayoutClientHeight);
+    chkMatchCase->move(chkMatchCase->x(), 56);
+    chkMatchWord->move(chkMatchWord->x(), 80);
+    chkMatchRegx->move(chkMatchRegx->x(), 104);
+    btnExit->move(btnExit->x(), 120);
+}
+
+void TdlgFind::ShowFor(TRichEdit* Editor) {
+    FTargetEditor = Editor;
+    ApplyFindLayout();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TdlgFind::FormShow() {
+    // Centred on the screen at every opening, wherever the user had moved it.
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen)
+        return;
+    const QRect Area = Screen->geometry();
+    const QSize Outer = frameGeometry().size();
+    move(Area.x() + (Area.width() - Outer.width()) / 2,
+         Area.y() + (Area.height() - Outer.height()) / 2);
+}
+
+void TdlgFind::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+void TdlgFind::keyPressEvent(QKeyEvent* Event) {
+    // Enter and Esc neither search nor close the dialog.
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        Event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(Event);
+    }
+}
+
+bool TdlgFind::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::FocusIn) {
+        if (Watched == txtKeyword || Watched == txtKeyword->lineEdit())
+            txtKeywordEnter();
+        else if (Watched == txtReplace || Watched == txtReplace->lineEdit())
+            txtReplaceEnter();
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TdlgFind::txtKeywordEnter() {
+    FCurrentField = txtKeyword;
+}
+
+void TdlgFind::txtReplaceEnter() {
+    FCurrentField = txtReplace;
+}
+
+void TdlgFind::btnFindNextClick() {
+    FindNext();
+}
+
+void TdlgFind::btnFindPrevClick() {
+    FindPrev();
+}
+
+void TdlgFind::btnExitClick() {
+    close();
+}

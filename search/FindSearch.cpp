@@ -1,0 +1,124 @@
+// The searches of the find dialog: forward through the pane's own find, backward by a scan of
+// the pane's text, and the keyword history.
+
+#include "platform/MessageBox.h"
+#include "platform/RichEdit.h"
+#include "search/FindDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+// Only the letters a..z fold, wherever they stand; every other unit compares exactly.
+inline char16_t FoldAscii(char16_t C) {
+    return (C >= u'a' && C <= u'z') ? static_cast<char16_t>(C - (u'a' - u'A')) : C;
+}
+
+bool SameFolded(const QString& A, const QString& B) {
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype I = 0; I < A.size(); ++I)
+        if (FoldAscii(A[I].unicode()) != FoldAscii(B[I].unicode()))
+            return false;
+    return true;
+}
+
+void Inform(const QString& Text, QWidget* Parent) {
+    platform::MessageDlg(Text, platform::TMsgDlgType::Information, {platform::TMsgDlgBtn::OK},
+                         platform::TMsgDlgBtn::OK, QString(), Parent);
+}
+
+} // namespace
+
+void TdlgFind::AddHistory(const QString& Keyword) {
+    for (int I = 0; I < txtKeyword->count(); ++I)
+        if (SameFolded(txtKeyword->itemText(I), Keyword))
+            return;
+    // Adding the first entry makes it the current one; the field keeps its own text.
+    const QString Typed = txtKeyword->currentText();
+    txtKeyword->addItem(Keyword);
+    if (txtKeyword->currentText() != Typed)
+        txtKeyword->setEditText(Typed);
+}
+
+int TdlgFind::FindBackward(const QString& Text, const QString& Keyword, int Start, bool MatchCase,
+                           bool WholeWord) {
+    const int Length = static_cast<int>(Keyword.size());
+    if (Start > Text.size() || Start <= 0 || Length == 0)
+        return -1;
+    const char16_t* Hay = reinterpret_cast<const char16_t*>(Text.constData());
+    const char16_t* Key = reinterpret_cast<const char16_t*>(Keyword.constData());
+    for (int E = Start; E >= Length; --E) {
+        // The candidate is the run of Length units that ends just before E, compared from its
+        // last unit backwards.
+        int K = Length - 1;
+        if (MatchCase) {
+            while (K >= 0 && Hay[E - Length + K] == Key[K])
+                --K;
+        } else {
+            while (K >= 0 && FoldAscii(Hay[E - Length + K]) == FoldAscii(Key[K]))
+                --K;
+        }
+        if (K >= 0)
+            continue;
+        const int Hit = E - Length;
+        if (WholeWord && ((Hit > 0 && Text[Hit - 1].isLetterOrNumber()) ||
+                          (E < Text.size() && Text[E].isLetterOrNumber())))
+            continue;
+        return Hit;
+    }
+    return -1;
+}
+
+void TdlgFind::SelectHit(int Pos, int Length) {
+    FTargetEditor->activateWindow();
+    FTargetEditor->setFocus(Qt::OtherFocusReason);
+    FTargetEditor->SetSelStart(Pos);
+    FTargetEditor->SetSelLength(Length);
+    FTargetEditor->ScrollCaret();
+}
+
+void TdlgFind::FindNext() {
+    if (!FTargetEditor)
+        return;
+    const QString Keyword = txtKeyword->currentText();
+    if (Keyword.isEmpty() && !isVisible()) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    AddHistory(Keyword);
+    const int Start =
+        FTargetEditor->SelLength() > 0 ? FTargetEditor->SelStart() + FTargetEditor->SelLength() : 0;
+    const int Pos = FTargetEditor->FindText(Keyword, Start, FTargetEditor->TextLength(),
+                                            chkMatchCase->isChecked(), chkMatchWord->isChecked());
+    if (Pos < 0) {
+        Inform(QStringLiteral("最後まで検索しました."), this);
+        return;
+    }
+    SelectHit(Pos, static_cast<int>(Keyword.size()));
+}
+
+void TdlgFind::FindPrev() {
+    if (!FTargetEditor)
+        return;
+    const QString Keyword = txtKeyword->currentText();
+    if (Keyword.isEmpty() && !isVisible()) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    AddHistory(Keyword);
+    // The whole-word option is honoured backward too, with the forward search's notion of
+    // a word boundary, so that both directions find the same occurrences.
+    const int Pos = FindBackward(FTargetEditor->Text(), Keyword, FTargetEditor->SelStart(),
+                                 chkMatchCase->isChecked(), chkMatchWord->isChecked());
+    if (Pos < 0) {
+        Inform(QStringLiteral("先頭まで検索しました."), this);
+        return;
+    }
+    SelectHit(Pos, static_cast<int>(Keyword.size()));
+}
