@@ -6,14 +6,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QStyleOptionSlider>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -48,6 +48,14 @@ QList<bool> Checks(const QListWidget* List) {
     for (int i = 0; i < List->count(); ++i)
         Result << (List->item(i)->checkState() == Qt::Checked);
     return Result;
+}
+
+// The slider's own style option (a protected member), to find where its thumb is drawn.
+struct TSliderProbe : QSlider {
+    using QSlider::initStyleOption;
+};
+auto SliderStyleOption() {
+    return &TSliderProbe::initStyleOption;
 }
 
 // The controls of one list page, so that both pages run through the same cases.
@@ -140,15 +148,11 @@ private slots:
         // The label nearest the thumb's height names the priority the position selects.
         D.show();
         QStyleOptionSlider Opt;
-        Opt.initFrom(D.trkThreadPriority);
-        Opt.orientation = Qt::Vertical;
-        Opt.minimum = 0;
-        Opt.maximum = 6;
-        Opt.sliderPosition = Opt.sliderValue = position;
-        Opt.tickPosition = QSlider::TicksRight;
+        (D.trkThreadPriority->*SliderStyleOption())(&Opt);
         const QRect Handle = D.trkThreadPriority->style()->subControlRect(
             QStyle::CC_Slider, &Opt, QStyle::SC_SliderHandle, D.trkThreadPriority);
-        const int ThumbY = D.trkThreadPriority->mapTo(static_cast<QWidget*>(D.grpThread), Handle.center()).y();
+        const int ThumbY =
+            D.trkThreadPriority->mapTo(static_cast<QWidget*>(D.grpThread), Handle.center()).y();
         QLabel* Nearest = nullptr;
         for (QLabel* L : {D.Label1, D.Label2, D.Label3, D.Label4, D.Label5, D.Label6, D.Label7})
             if (!Nearest || qAbs(L->geometry().center().y() - ThumbY) <
