@@ -118,6 +118,11 @@ TfrmTailOption::TfrmTailOption(QWidget* Parent)
     setTabOrder(btnOk, pgcOptions);
 }
 
+TfrmTailOption::~TfrmTailOption() {
+    if (frmTailOption == this)
+        frmTailOption = nullptr;
+}
+
 void TfrmTailOption::CreateGeneralPage() {
     tabOption1 = new QWidget;
     pgcOptions->addTab(tabOption1, QStringLiteral("全般の設定"));

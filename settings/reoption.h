@@ -45,6 +45,7 @@ class TfrmTailOption : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmTailOption(QWidget* Parent = nullptr);
+    ~TfrmTailOption() override;
 
     void LoadOptions(const TTailOptions& Options);
     void StoreOptions(TTailOptions& Options) const;
