@@ -1,13 +1,19 @@
-// Program entry of Vantrel.
+// Program entry of Vantrel: the application, the main window, then the hidden dialogs, and
+// the event loop until the main window closes.
 
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Application.h"
+#include "app/remain.h"
 
 int main(int argc, char* argv[]) {
-    QApplication Application(argc, argv);
+    TApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    QMainWindow Window;
-    Window.setWindowTitle(QStringLiteral("Vantrel"));
-    Window.show();
-    return QApplication::exec();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/vantrel.png")));
+    int Result = 0;
+    RunGuarded([&] {
+        TMainForm Form;
+        // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
+        Form.show();
+        Result = QApplication::exec();
+    });
+    return Result;
 }

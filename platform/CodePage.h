@@ -16,12 +16,16 @@ enum class TCodePage { Utf8, Cp932, SingleByte };
 TCodePage AnsiCodePage();
 // Overrides the code page (tests, and a locale that cannot be read).
 void SetAnsiCodePage(TCodePage Page);
-// Name of the code page as Qt's converters know it ("UTF-8", "Shift_JIS", the locale's set).
+// The code page that a locale's character set name (nl_langinfo(CODESET)) stands for.
+TCodePage CodePageFromCodeset(const QByteArray& Codeset);
+// Name of the code page as Qt's converters know it ("UTF-8", "CP932", the locale's set).
 QByteArray AnsiCodePageName();
 
 // True when C begins a double-byte character in the current code page (for UTF-8: any byte
 // that starts a multi-byte sequence).
 bool IsLeadByte(unsigned char C);
+// Number of bytes of the character that starts at byte I of S (1 for a lead byte at the end).
+qsizetype CharLength(const QByteArray& S, qsizetype I);
 // True when byte I of S is the second (or later) byte of a multibyte character.
 bool IsTrailByte(const QByteArray& S, qsizetype I);
 
@@ -29,7 +33,8 @@ bool IsTrailByte(const QByteArray& S, qsizetype I);
 // byte, or 0. Empty Sub or S gives 0. Case-sensitive.
 int AnsiPos(const QByteArray& Sub, const QByteArray& S);
 
-// Copy of S in which only the bytes a..z are replaced by A..Z, wherever they stand.
+// Copy of S in which the single-byte characters a..z are replaced by A..Z. Trailing bytes of
+// double-byte characters are left alone, so no other character is ever changed.
 QByteArray AsciiUpperCase(const QByteArray& S);
 
 // Bytes in the current code page to display text, and back.

@@ -13,26 +13,34 @@ namespace platform {
 bool FileExists(const QString& Name);
 
 // Last-write time of Name in local time packed as DOS date (upper 16 bits) and time (lower 16
-// bits, 2-second steps); -1 when the file cannot be found.
+// bits, 2-second steps); -1 when the file cannot be found or its time is outside 1980..2107.
 std::int32_t FileAge(const QString& Name);
 
-// A file opened for reading only while other programs go on reading and writing it.
+// Packs a local date and time into the DOS form: years since 1980 * 512 + month * 32 + day in
+// the upper 16 bits, hour * 2048 + minute * 32 + second / 2 in the lower 16 bits.
+std::int32_t PackDosDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second);
+
+// A regular file opened for reading only while other programs go on reading and writing it.
 class TReadStream {
 public:
-    // Throws Exception("ファイル %s は開けません") when the file cannot be opened.
+    // Throws Exception("ファイル %s は開けません") when the file cannot be opened or is not a
+    // regular file (a directory, a pipe or a device is refused rather than read).
     explicit TReadStream(const QString& Name);
     ~TReadStream();
     TReadStream(const TReadStream&) = delete;
     TReadStream& operator=(const TReadStream&) = delete;
 
     // Current size through the open descriptor (follows the file as it grows or shrinks).
+    // Throws Exception when the descriptor can no longer be queried.
     std::int64_t Size() const;
     std::int64_t Position() const { return FPosition; }
     void Seek(std::int64_t Position);
-    // Reads up to MaxBytes from the position; advances the position by what was read.
+    // Reads up to MaxBytes from the position; advances the position by what was read. Fewer
+    // bytes come back only at the end of the file. Throws Exception on a read error.
     QByteArray Read(std::int64_t MaxBytes);
 
 private:
+    QString FName;
     int FHandle = -1;
     std::int64_t FPosition = 0;
 };

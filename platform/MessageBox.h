@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -25,8 +27,8 @@ struct TMessageBoxRequest {
 };
 
 // Shows a modal message box and returns the button that closed it. Esc and the close box
-// answer Cancel where there is one, otherwise the only button. Must run on the UI thread.
-// Title: empty means the kind's own title.
+// answer Cancel where there is one, otherwise the only button. Called from another thread, the
+// box is shown on the UI thread through a hand-off. Title: empty means the kind's own title.
 TMsgDlgBtn MessageDlg(const QString& Text, TMsgDlgType Type, const TMsgDlgButtons& Buttons,
                       TMsgDlgBtn Focus, const QString& Title = QString(),
                       QWidget* Parent = nullptr);
@@ -35,6 +37,13 @@ TMsgDlgBtn MessageDlg(const QString& Text, TMsgDlgType Type, const TMsgDlgButton
 QString ButtonCaption(TMsgDlgBtn Button);
 // Title of a kind: "警告", "エラー", "情報", "確認".
 QString KindTitle(TMsgDlgType Type);
+
+// The box MessageDlg shows when no hook is set: kind's icon, buttons in the given order with the
+// program's captions, Focus as the default button, the escape button as above.
+std::unique_ptr<QMessageBox> CreateMessageBox(const TMessageBoxRequest& Request,
+                                              QWidget* Parent = nullptr);
+// The answer a box built by CreateMessageBox gives after it has closed (Cancel if none).
+TMsgDlgBtn MessageBoxAnswer(const QMessageBox& Box);
 
 // Test hook: when set, MessageDlg calls it instead of showing a box and returns its answer.
 using TMessageBoxHook = std::function<TMsgDlgBtn(const TMessageBoxRequest&)>;

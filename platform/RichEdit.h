@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 class QIODevice;
+class QMenu;
 class QPrinter;
 class TRichEdit;
 
@@ -125,6 +126,11 @@ public:
     void ScrollCaret();
     void LineScroll(int Lines, int Columns);
 
+    // Context menu shown on a right click; also the first place a shortcut key is looked up
+    // while the pane has the focus.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Menu) { FPopupMenu = Menu; }
+
     bool CanUndo() const;
     bool CanPaste() const;
     bool Modified() const;
@@ -165,7 +171,9 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     int FCapacity;
+    QMenu* FPopupMenu = nullptr;
 };

@@ -10,11 +10,18 @@
 
 namespace platform {
 
-// Runs Call on the user-interface thread and waits for it. Called on the UI thread itself it
-// runs Call directly. Rethrows whatever Call threw.
+// Runs Call on the user-interface thread and waits for it. Called on the UI thread itself (or
+// with no application object) it runs Call directly. Rethrows whatever Call threw. Calls are
+// run in the order in which they were made, from the UI thread's event loop or from
+// WaitForWorker.
 void Synchronize(const std::function<void()>& Call);
 
-// Waits on the UI thread until Thread has finished, running queued hand-offs meanwhile.
+// Runs every hand-off queued so far, on the UI thread. Returns how many ran.
+int RunPendingHandOffs();
+
+// Waits on the UI thread until Thread has finished, running queued hand-offs meanwhile. A
+// thread that was never started counts as finished. Must not be called from inside a
+// hand-off of that same thread (the thread is waiting for the hand-off to return).
 void WaitForWorker(QThread* Thread);
 
 // Thread priority for the seven design priorities 0..6 (idle .. time-critical); any other

@@ -22,4 +22,33 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
     WriteWithMode(Path, Bytes, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+void TRecordingSink::AddMainLine(const QByteArray& Line) {
+    if (Capacity >= 0 && MainLines.size() >= Capacity)
+        throw Exception(FullText);
+    MainLines.append(Line);
+}
+
+void TRecordingSink::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen,
+                                TColor Color, TFontStyles Style) {
+    SubLines.append({Line, KeywordStart, KeywordLen, Color, Style});
+}
+
+void TRecordingSink::ShowWarning(const QString& Text) {
+    Warnings.append(Text);
+}
+
+void TRecordingSink::TailEnded(const QString& Failure) {
+    Ended.append(Failure);
+    if (OnEnded)
+        OnEnded();
+}
+
+QList<QByteArray> TRecordingSink::SubLineTexts() const {
+    QList<QByteArray> Texts;
+    for (const TSubLine& Sub : SubLines)
+        Texts.append(Sub.Line + '|' + QByteArray::number(Sub.Start) + '|' +
+                     QByteArray::number(Sub.Length));
+    return Texts;
+}
+
 } // namespace testsupport

@@ -1,11 +1,16 @@
 #pragma once
 
 // Shared helpers for the QtTest executables: temporary files written by a "writer" the way a
-// logging program appends, and bounded waits on conditions.
+// logging program appends, and a sink that records what a tail worker hands over.
+
+#include "tail/retail.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace testsupport {
 
@@ -14,5 +19,35 @@ void AppendToFile(const QString& Path, const QByteArray& Bytes);
 
 // Replaces a file's whole content.
 void WriteFile(const QString& Path, const QByteArray& Bytes);
+
+// Records every call a tail worker makes on the user-interface side.
+class TRecordingSink : public TTailSink {
+public:
+    struct TSubLine {
+        QByteArray Line;
+        int Start = 0;
+        int Length = 0;
+        TColor Color = 0;
+        TFontStyles Style = 0;
+    };
+
+    void AddMainLine(const QByteArray& Line) override;
+    void AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
+                    TFontStyles Style) override;
+    void ShowWarning(const QString& Text) override;
+    void TailEnded(const QString& Failure) override;
+
+    // Sub lines as "line|start|length", the form the tables compare against.
+    QList<QByteArray> SubLineTexts() const;
+
+    QList<QByteArray> MainLines;
+    QList<TSubLine> SubLines;
+    QStringList Warnings;
+    QStringList Ended;
+    // When not negative, AddMainLine refuses (throws FullText) once this many lines are held.
+    int Capacity = -1;
+    QString FullText = QStringLiteral("RichEdit での行の挿入エラー");
+    std::function<void()> OnEnded;
+};
 
 } // namespace testsupport

@@ -1,0 +1,53 @@
+#include "app/Application.h"
+
+#include "platform/MessageBox.h"
+#include "platform/SysUtils.h"
+
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        ShowCurrentException();
+        return true;
+    }
+}
+
+QString ErrorBoxText(const QString& Message) {
+    if (!Message.isEmpty() && Message.back().unicode() <= u'.')
+        return Message;
+    return Message + QLatin1Char('.');
+}
+
+void ShowException(const QString& Message) {
+    platform::MessageDlg(ErrorBoxText(Message), platform::TMsgDlgType::Error,
+                         {platform::TMsgDlgBtn::OK}, platform::TMsgDlgBtn::OK,
+                         QApplication::applicationName());
+}
+
+void ShowCurrentException() {
+    try {
+        throw;
+    } catch (const Exception& E) {
+        ShowException(E.Message());
+    } catch (const std::exception& E) {
+        ShowException(QString::fromLocal8Bit(E.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("不明なエラー"));
+    }
+}
+
+bool RunGuarded(const std::function<void()>& Call) {
+    try {
+        Call();
+        return true;
+    } catch (...) {
+        // A failure while showing the failure must not escape either.
+        try {
+            ShowCurrentException();
+        } catch (...) {
+        }
+        return false;
+    }
+}

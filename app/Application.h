@@ -1,0 +1,31 @@
+#pragma once
+
+// The application object and its general error handler: a failure that a command does not
+// handle ends that command and is shown in an error box titled with the application title;
+// the program then goes on. No exception crosses Qt's event loop.
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& Argc, char** Argv);
+    // Delivers an event; an exception thrown by its handler is shown instead of ending the
+    // program.
+    bool notify(QObject* Receiver, QEvent* Event) override;
+};
+
+// Text of the error box: the failure's text with a period appended unless it already ends in
+// a character whose code is at or below that of the period.
+QString ErrorBoxText(const QString& Message);
+
+// Shows a failure in the error box (application title, error icon, one OK button).
+void ShowException(const QString& Message);
+// Shows the exception currently being handled (call inside a catch block).
+void ShowCurrentException();
+
+// Runs Call; a failure it raises is shown by the general error handler. Returns false when
+// Call failed.
+bool RunGuarded(const std::function<void()>& Call);

@@ -1,0 +1,37 @@
+#pragma once
+
+// The file-open and file-save dialogs of the main window, kept as objects with the settings a
+// command reads and writes: filter ("label|pattern|label|pattern..."), 1-based filter index,
+// initial folder, title, chosen file name and the read-only flag.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+class TFileDialog {
+public:
+    enum class TKind { Open, Save };
+    explicit TFileDialog(TKind Kind) : FKind(Kind) {}
+
+    TKind Kind() const { return FKind; }
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitialDir;
+    QString Title;
+    QString FileName;
+    bool ReadOnly = false;
+
+    // Shows the dialog; true when the user confirmed a file (FileName and FilterIndex hold the
+    // choice).
+    bool Execute(QWidget* Parent = nullptr);
+
+    // Test hook: when set, Execute calls it instead of showing the dialog.
+    static std::function<bool(TFileDialog& Dialog)> ExecuteHook;
+
+    // Qt name filters for Filter: every label keeps its text; "*.*" matches every file.
+    QStringList NameFilters() const;
+
+private:
+    TKind FKind;
+};

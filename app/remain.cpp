@@ -1,0 +1,166 @@
+// The main window's lifecycle and shared state: creation, first show, file name and caption,
+// the modified mark, hints in the status bar, and the active pane.
+
+#include "app/remain.h"
+
+#include "app/Application.h"
+#include "app/Ruler.h"
+#include "app/StatusBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusTipEvent>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+const QString Untitled = QStringLiteral("(無題)");
+const QString Modified = QStringLiteral("変更");
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
+    MainForm = this;
+    LoadImages();
+    CreateActions();
+    CreateMenus();
+    CreateControls();
+    BindEvents();
+    resize(747, 502);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    // A worker still running is stopped before the panes it writes to go away.
+    try {
+        StopTail();
+    } catch (...) {
+    }
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::FormCreate() {
+    LoadSettings();
+    FShown = false;
+    // Status tips (the long part of hints) are shown by ShowHint; see event().
+    const QString ExeDir = QCoreApplication::applicationDirPath();
+    OpenDialog.InitialDir = ExeDir;
+    SaveDialog.InitialDir = ExeDir;
+    SetFileName(Untitled);
+    LoadFontNames();
+    FillRulerTicks();
+    SelectionChange(MainEditor);
+    StatusBar->SetPanelText(2, QStringLiteral("アイドル中..."));
+    FActiveEditor = MainEditor;
+}
+
+void TMainForm::FormShow() {
+    const QRect Screen = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    const QSize Outer = frameGeometry().size();
+    move((Screen.width() - Outer.width()) / 2, (Screen.height() - Outer.height()) / 2);
+    ShowCaretPosition();
+    miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
+    setAcceptDrops(true);
+    RichEditChange(MainEditor);
+    MainEditor->setFocus();
+    const QStringList Args = QCoreApplication::arguments();
+    if (Args.size() > 1 && QFileInfo(Args[1]).isFile())
+        TailFile(Args[1]);
+    if (!FShown) {
+        MainEditor->SetModified(false);
+        ShowModified(false);
+    }
+    FShown = true;
+}
+
+void TMainForm::SetFileName(const QString& Name) {
+    FFileName = Name;
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(QFileInfo(Name).fileName(), QApplication::applicationName()));
+}
+
+void TMainForm::ShowModified(bool Flag) {
+    StatusBar->SetPanelText(1, Flag ? Modified : QString());
+}
+
+void TMainForm::RichEditChange(QObject* /*Sender*/) {
+    ShowModified(MainEditor->Modified());
+}
+
+void TMainForm::ShowHint(const QString& Hint) {
+    if (Hint.isEmpty()) {
+        StatusBar->SetSimplePanel(false);
+    } else {
+        StatusBar->SetSimplePanel(true);
+        StatusBar->SetSimpleText(Hint);
+    }
+}
+
+void TMainForm::MainEditorEnter(QObject* /*Sender*/) {
+    FActiveEditor = MainEditor;
+}
+
+void TMainForm::SubEditorEnter(QObject* /*Sender*/) {
+    FActiveEditor = SubEditor;
+}
+
+void TMainForm::FillRulerTicks() {
+    QString Ticks;
+    Ticks.reserve(200);
+    for (int I = 0; I < 100; ++I)
+        Ticks += QStringLiteral("\t|");
+    Ruler->SetCaption(Ticks);
+}
+
+bool TMainForm::event(QEvent* Event) {
+    // The application's hint handler: the long hint of the control under the pointer.
+    if (Event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent*>(Event)->tip());
+        return true;
+    }
+    return QMainWindow::event(Event);
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (!Event->spontaneous())
+        RunGuarded([this] { FormShow(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    bool CanClose = true;
+    RunGuarded([&] { FormCloseQuery(this, CanClose); });
+    if (CanClose)
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+    QMainWindow::resizeEvent(Event);
+    RunGuarded([this] { FormResize(this); });
+}
+
+void TMainForm::paintEvent(QPaintEvent* Event) {
+    QMainWindow::paintEvent(Event);
+    RunGuarded([this] { FormPaint(this); });
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {
+    if (Event->mimeData()->hasUrls())
+        Event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* Event) {
+    QStringList Names;
+    for (const QUrl& Url : Event->mimeData()->urls())
+        if (Url.isLocalFile())
+            Names << QDir::toNativeSeparators(Url.toLocalFile());
+    Event->acceptProposedAction();
+    RunGuarded([&] { DropFiles(Names); });
+}

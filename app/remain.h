@@ -1,0 +1,320 @@
+#pragma once
+
+// The main window: two rich-text panes (every followed line above, keyword lines below), the
+// tool bar with the formatting controls, the ruler, the status bar, the command table, and at
+// most one tail worker. Its implementation is split by concern over the remain_*.cpp files.
+
+#include "app/Actions.h"
+#include "app/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/RichEdit.h"
+#include "tail/redefines.h"
+#include "tail/retail.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QColorDialog;
+class QComboBox;
+class QFontDialog;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPrintDialog;
+class QPrinter;
+class QToolButton;
+class TRulerMarker;
+class TRulerPanel;
+class TShortcutRouter;
+class TSplitter;
+class TStatusBar;
+class TUpDown;
+
+class TMainForm : public QMainWindow, public TTailSink {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* Parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- Controls (layout: remain_layout.cpp) ----
+    QWidget* StandardToolBar = nullptr;
+    QToolButton* ToolButton1 = nullptr; // new file, hidden
+    QToolButton* OpenButton = nullptr;
+    QToolButton* SaveButton = nullptr;
+    QToolButton* PrintButton = nullptr;
+    QWidget* ToolButton5 = nullptr; // divider
+    QToolButton* CutButton = nullptr;
+    QToolButton* CopyButton = nullptr;
+    QToolButton* PasteButton = nullptr;
+    QToolButton* UndoButton = nullptr;
+    QWidget* ToolButton4 = nullptr; // divider
+    QToolButton* ClearButton = nullptr;
+    QWidget* ToolButton10 = nullptr; // blank separator
+    QComboBox* FontName = nullptr;
+    QWidget* ToolButton11 = nullptr; // blank separator
+    QLineEdit* FontSize = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    QWidget* ToolButton2 = nullptr; // blank separator
+    QToolButton* BoldButton = nullptr;
+    QToolButton* ItalicButton = nullptr;
+    QToolButton* UnderlineButton = nullptr;
+    QWidget* ToolButton16 = nullptr;    // divider
+    QToolButton* LeftAlign = nullptr;   // tag 0
+    QToolButton* CenterAlign = nullptr; // tag 2
+    QToolButton* RightAlign = nullptr;  // tag 1
+    QWidget* ToolButton20 = nullptr;    // divider
+    QToolButton* BulletsButton = nullptr;
+
+    TRulerPanel* Ruler = nullptr;
+    QWidget* Bevel1 = nullptr;
+    TRulerMarker* FirstInd = nullptr;
+    TRulerMarker* LeftInd = nullptr;
+    QWidget* RulerLine = nullptr;
+    TRulerMarker* RightInd = nullptr;
+
+    TRichEdit* MainEditor = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    TRichEdit* SubEditor = nullptr;
+    TStatusBar* StatusBar = nullptr;
+
+    // Sixteen 16 x 16 images shared by the tool bar, the menus and the actions.
+    QList<QIcon> ToolbarImages;
+
+    // ---- Dialogs ----
+    TFileDialog OpenDialog{TFileDialog::TKind::Open};
+    TFileDialog SaveDialog{TFileDialog::TKind::Save};
+    // Created on first use by the print command (printer set-up is slow to build).
+    QPrintDialog* PrintDialog = nullptr;
+    QPrinter* Printer = nullptr;
+    QFontDialog* FontDialog1 = nullptr;
+    QColorDialog* ColorDialog1 = nullptr;
+
+    // ---- Command table (remain_commands.cpp) ----
+    TActionList ActionList1{QStringLiteral("ActionList1")};
+    TActionList ActionList2{QStringLiteral("ActionList2")};
+    TActionList ActionList3{QStringLiteral("ActionList3")};
+    TAction* FileNewCmd = nullptr;
+    TAction* FileOpenCmd = nullptr;
+    TAction* FileSaveCmd = nullptr;
+    TAction* FilePrintCmd = nullptr;
+    TAction* FileExitCmd = nullptr;
+    TAction* FileSaveAsCmd = nullptr;
+    TAction* TailStartCmd = nullptr;
+    TAction* TailEndCmd = nullptr;
+    TAction* EditUndoCmd = nullptr;
+    TAction* EditCutCmd = nullptr;
+    TAction* EditCopyCmd = nullptr;
+    TAction* EditPasteCmd = nullptr;
+    TAction* EditFontCmd = nullptr;
+    TAction* EditClearCmd = nullptr;
+    TAction* SearchFind = nullptr;
+    TAction* SearchFindNext = nullptr;
+    TAction* SearchFindPrev = nullptr;
+    TAction* SearchReplace = nullptr;
+
+    QMenuBar* MainMenu = nullptr;
+    QMenu* FileMenu = nullptr;
+    TAction* FileNewItem = nullptr;
+    TAction* FileOpenItem = nullptr;
+    TAction* FileSaveItem = nullptr;
+    TAction* FileSaveAsItem = nullptr;
+    TAction* N6 = nullptr;
+    TAction* miTailStart = nullptr;
+    TAction* miTailEnd = nullptr;
+    TAction* N1 = nullptr;
+    TAction* FilePrintItem = nullptr;
+    TAction* N4 = nullptr;
+    TAction* FileExitItem = nullptr;
+    QMenu* EditMenu = nullptr;
+    TAction* EditUndoItem = nullptr;
+    TAction* N2 = nullptr;
+    TAction* EditCutItem = nullptr;
+    TAction* EditCopyItem = nullptr;
+    TAction* EditPasteItem = nullptr;
+    TAction* N5 = nullptr;
+    TAction* miClear = nullptr;
+    TAction* N7 = nullptr;
+    TAction* Font1 = nullptr;
+    TAction* miWordWarp = nullptr;
+    QMenu* Find = nullptr;
+    TAction* miFind = nullptr;
+    TAction* N21 = nullptr;
+    TAction* miFindNext = nullptr;
+    TAction* miFindPrev = nullptr;
+    TAction* N22 = nullptr;
+    TAction* miReplace = nullptr;
+    QMenu* ToolMenu = nullptr;
+    TAction* miTailOptions = nullptr;
+    TAction* N3 = nullptr;
+    TAction* B1 = nullptr;
+    TAction* miTopMost = nullptr;
+    QMenu* HelpMenu = nullptr;
+    TAction* HelpAboutItem = nullptr;
+
+    QMenu* PopupMenu = nullptr;
+    TAction* pmUndo = nullptr;
+    TAction* N10 = nullptr;
+    TAction* pmCut = nullptr;
+    TAction* pmCopy = nullptr;
+    TAction* pmPaste = nullptr;
+    TAction* N11 = nullptr;
+    TAction* pmFont = nullptr;
+
+    // ---- State ----
+    QString FFileName;
+    bool FShown = false;
+    TRichEdit* FActiveEditor = nullptr;
+    TTailOptions FTailOptions;
+    TTailThread* FTailThread = nullptr; // owned; released by StopTail
+    // Formatting tool bar and ruler state.
+    bool FRefreshing = false;
+    int FMarkerGrabOffset = 0;
+    bool FMarkerDragging = false;
+
+    // ---- Lifecycle (remain.cpp) ----
+    void FormCreate();
+    void FormShow();
+    void SetFileName(const QString& Name);
+    void ShowModified(bool Flag);
+    void RichEditChange(QObject* Sender);
+    void ShowHint(const QString& Hint);
+    void MainEditorEnter(QObject* Sender);
+    void SubEditorEnter(QObject* Sender);
+    void FillRulerTicks();
+
+    // ---- Command table (remain_commands.cpp) ----
+    void ActionList2Update(TAction* Action, bool& Handled);
+    // Updates every action as the application does when idle: the list's update handler,
+    // then the disabling of enabled actions without a handler.
+    void UpdateActions();
+    // Offers a key to the command table as a shortcut; true when it was taken (run or
+    // swallowed by a disabled item). FromOtherWindow: the key was typed in another modeless
+    // window of the program, so the pop-up menus are not looked at.
+    // DryRun: only tell whether the key would be taken.
+    bool RouteShortcut(const QKeySequence& Key, QWidget* Focus, bool FromOtherWindow,
+                       bool DryRun = false);
+    // Asks for UpdateActions at the next idle moment of the event loop.
+    void ScheduleActionUpdate();
+
+    // ---- Tail sessions (remain_tail.cpp) ----
+    void FileOpen(QObject* Sender);
+    // Files dropped on the window: the first one is opened after the save question.
+    void DropFiles(const QStringList& Names);
+    void OpenFile(const QString& Name);
+    void TailFile(const QString& Name);
+    void TailStartCmdExecute(QObject* Sender);
+    void TailEndCmdExecute(QObject* Sender);
+    void StartTail(bool ClearPanes);
+    bool StopTail();
+    void ResumeTail();
+    // The worker's hand-offs.
+    void AddMainLine(const QByteArray& Line) override;
+    void AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
+                    TFontStyles Style) override;
+    void ShowWarning(const QString& Text) override;
+    void TailEnded(const QString& Failure) override;
+    // Colours and styles the keyword span of the pane's last line.
+    void HighlightLastLine(TRichEdit* Pane, const QByteArray& Line, int KeywordStart,
+                           int KeywordLen, TColor Color, TFontStyles Style);
+
+    // ---- Settings (settings/remain_settings.cpp) ----
+    void LoadSettings();
+    void SaveSettings();
+    void miTailOptionsClick(QObject* Sender);
+
+    // ---- Search (remain_search.cpp) ----
+    void SearchFindExecute(QObject* Sender);
+    void SearchFindNextExecute(QObject* Sender);
+    void SearchFindPrevExecute(QObject* Sender);
+
+    // ---- Document commands (remain_document.cpp) ----
+    void FileNew(QObject* Sender);
+    // The save question before a dropped file replaces a modified MainEditor; false when the
+    // user cancelled (the caller then stops silently).
+    bool QuerySaveChanges();
+    void FileSave(QObject* Sender);
+    void FileSaveAs(QObject* Sender);
+    void SaveDocument(const QString& Name);
+    void FilePrint(QObject* Sender);
+    void FileExit(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void EditClearCmdExecute(QObject* Sender);
+    platform::TMsgDlgBtn MessageDlgFocused(const QString& Text, platform::TMsgDlgType Type,
+                                           const platform::TMsgDlgButtons& Buttons,
+                                           platform::TMsgDlgBtn Focus);
+
+    // ---- Edit and view commands (remain_edit.cpp) ----
+    void EditUndo(QObject* Sender);
+    void EditCut(QObject* Sender);
+    void EditCopy(QObject* Sender);
+    void EditPaste(QObject* Sender);
+    void SelectFont(QObject* Sender);
+    void miWordWarpClick(QObject* Sender);
+    void miEditBGClick(QObject* Sender);
+    void miTopMostClick(QObject* Sender);
+    void SetTopMost(QWidget* Window, bool TopMost);
+    void SubEditorChange(QObject* Sender);
+    void ScrollToEnd(TRichEdit* Pane);
+
+    // ---- Formatting, ruler and caret (remain_format.cpp) ----
+    void SelectionChange(QObject* Sender);
+    TTextAttributes FormattingTarget();
+    void BoldButtonClick(QObject* Sender);
+    void ItalicButtonClick(QObject* Sender);
+    void UnderlineButtonClick(QObject* Sender);
+    void AlignButtonClick(QObject* Sender);
+    void BulletsButtonClick(QObject* Sender);
+    void FontNameChange(QObject* Sender);
+    void FontSizeChange(QObject* Sender);
+    void RulerResize(QObject* Sender);
+    void RulerItemMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                            int X, int Y);
+    void RulerItemMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FirstIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                         int X, int Y);
+    void LeftIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                        int Y);
+    void RightIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                         int X, int Y);
+    void ApplyTextMargins();
+    void ShowCaretPosition();
+    void LoadFontNames();
+    void FormResize(QObject* Sender);
+    void FormPaint(QObject* Sender);
+
+    // ---- About (remain_about.cpp) ----
+    void HelpAbout(QObject* Sender);
+
+protected:
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    // remain_layout.cpp
+    void CreateControls();
+    void CreateToolBar();
+    void CreateRuler();
+    void LoadImages();
+    // remain_commands.cpp
+    void CreateActions();
+    void CreateMenus();
+    void BindEvents();
+
+    TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
+                       const QString& Caption, const QKeySequence& Key, int Image,
+                       const QString& Hint, TAction::THandler Handler);
+    TAction* NewItem(QMenu* Menu, const QString& Name, TAction* Link);
+    TAction* NewSeparator(QMenu* Menu, const QString& Name);
+
+    TShortcutRouter* FRouter = nullptr;
+    bool FUpdatePending = false;
+};
+
+// The one main window of the program (set while it exists).
+extern TMainForm* MainForm;

@@ -1,0 +1,5 @@
+// The about command.
+
+#include "app/remain.h"
+
+void TMainForm::HelpAbout(QObject* /*Sender*/) {}

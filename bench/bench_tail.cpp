@@ -1,0 +1,153 @@
+// Figures for the tail engine: lines per second through the whole worker into a recording
+// sink, the hand-off's round trip, and the delay from a write to the line's delivery.
+// Prints figures only; --small runs each part once on a small size.
+
+#include "platform/Synchronize.h"
+#include "tail/retail.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class TBenchSink : public TTailSink {
+public:
+    void AddMainLine(const QByteArray& Line) override {
+        Lines.push_back(Line);
+        Arrivals.push_back(Clock::now());
+    }
+    void AddSubLine(const QByteArray& Line, int, int, TColor, TFontStyles) override {
+        SubLines.push_back(Line);
+    }
+    void ShowWarning(const QString& Text) override {
+        std::printf("warning: %s\n", qPrintable(Text));
+    }
+    void TailEnded(const QString& Failure) override {
+        std::printf("worker ended: %s\n", qPrintable(Failure));
+    }
+    std::vector<QByteArray> Lines;
+    std::vector<QByteArray> SubLines;
+    std::vector<Clock::time_point> Arrivals;
+};
+
+// Runs the UI thread's hand-offs until Done holds.
+template <typename F> void SpinUntil(F Done) {
+    while (!Done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double Percentile(std::vector<double> Values, double P) {
+    std::sort(Values.begin(), Values.end());
+    const size_t Index =
+        std::min(Values.size() - 1, static_cast<size_t>(P * (Values.size() - 1) + 0.5));
+    return Values[Index];
+}
+
+void Append(const QString& Path, const QByteArray& Bytes) {
+    QFile File(Path);
+    if (File.open(QIODevice::WriteOnly | QIODevice::Append))
+        File.write(Bytes);
+}
+
+void Throughput(const QString& Path, int Count) {
+    QByteArray Content;
+    for (int I = 1; I <= Count; ++I)
+        Content += "2026-12-12 12:00:00 INFO request " + QByteArray::number(I) +
+                   " handled in 12 ms ERROR-free\n";
+    QFile File(Path);
+    File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    File.write(Content);
+    File.close();
+
+    TTailOptions Options;
+    Options.AllOutput = true;
+    Options.OutCounter = true;
+    Options.OutDateTime = true;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 100;
+    Options.UseKeyword = true;
+    Options.Keywords = "WARN,\"request 7\""; // quoted: an unquoted blank separates entries
+    Options.KeywordFlags[0] = Options.KeywordFlags[1] = true;
+    TBenchSink Sink;
+    QElapsedTimer Timer;
+    {
+        TTailThread Worker(Path, true, &Sink);
+        Worker.SetOptions(Options);
+        Timer.start();
+        Worker.start();
+        SpinUntil([&] { return Sink.Lines.size() >= static_cast<size_t>(Count); });
+    }
+    const double Seconds = Timer.nsecsElapsed() / 1e9;
+    // The 1 ms pause after every line caps the rate whatever else the engine costs.
+    std::printf("throughput: %d lines (AllOutput, number, time, keywords) in %.2f s = %.0f lines/s"
+                " (ceiling set by the 1 ms pause per line: 1000 lines/s); %zu keyword lines\n",
+                Count, Seconds, Count / Seconds, Sink.SubLines.size());
+}
+
+void HandOffRoundTrip(int Count) {
+    std::vector<double> Micro;
+    Micro.reserve(static_cast<size_t>(Count));
+    int Runs = 0;
+    std::unique_ptr<QThread> Worker(QThread::create([&] {
+        for (int I = 0; I < Count; ++I) {
+            const auto Start = Clock::now();
+            platform::Synchronize([&] { ++Runs; });
+            Micro.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - Start).count());
+        }
+    }));
+    Worker->start();
+    SpinUntil([&] { return Worker->isFinished(); });
+    Worker->wait();
+    std::printf("hand-off round trip over %d calls: median %.1f us, p99 %.1f us\n", Runs,
+                Percentile(Micro, 0.5), Percentile(Micro, 0.99));
+}
+
+void DetectionLatency(const QString& Path, int Writes) {
+    QFile File(Path);
+    File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    File.close();
+    TTailOptions Options;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 100;
+    TBenchSink Sink;
+    std::vector<double> Milli;
+    TTailThread Worker(Path, true, &Sink);
+    Worker.SetOptions(Options);
+    Worker.start();
+    SpinUntil([&] { return Worker.PollCount() >= 1; });
+    for (int I = 0; I < Writes; ++I) {
+        // Writes fall at different points of the poll pause.
+        QThread::msleep(static_cast<unsigned long>((I * 37) % 100));
+        const auto Written = Clock::now();
+        Append(Path, "line " + QByteArray::number(I) + '\n');
+        SpinUntil([&] { return Sink.Lines.size() > static_cast<size_t>(I); });
+        Milli.push_back(
+            std::chrono::duration<double, std::milli>(Sink.Arrivals.back() - Written).count());
+    }
+    std::printf(
+        "change detection at SleepTime 100 ms over %d writes: median %.1f ms, max %.1f ms\n",
+        Writes, Percentile(Milli, 0.5), *std::max_element(Milli.begin(), Milli.end()));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication App(argc, argv);
+    const bool Small = App.arguments().contains(QStringLiteral("--small"));
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("bench.log"));
+    Throughput(Path, Small ? 300 : 10000);
+    HandOffRoundTrip(Small ? 500 : 20000);
+    DetectionLatency(Path, Small ? 5 : 50);
+    return 0;
+}

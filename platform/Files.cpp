@@ -1,0 +1,104 @@
+#include "platform/Files.h"
+
+#include "platform/SysUtils.h"
+
+#include <QFile>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QByteArray NativeName(const QString& Name) {
+    return QFile::encodeName(Name);
+}
+
+} // namespace
+
+bool FileExists(const QString& Name) {
+    struct stat Info {};
+    return !Name.isEmpty() && ::stat(NativeName(Name).constData(), &Info) == 0 &&
+           S_ISREG(Info.st_mode);
+}
+
+std::int32_t PackDosDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
+    const std::uint32_t Date = static_cast<std::uint32_t>((Year - 1980) * 512 + Month * 32 + Day);
+    const std::uint32_t Time = static_cast<std::uint32_t>(Hour * 2048 + Minute * 32 + Second / 2);
+    return static_cast<std::int32_t>((Date << 16) | Time);
+}
+
+std::int32_t FileAge(const QString& Name) {
+    struct stat Info {};
+    if (Name.isEmpty() || ::stat(NativeName(Name).constData(), &Info) != 0 || S_ISDIR(Info.st_mode))
+        return -1;
+    struct tm Local {};
+    const time_t When = Info.st_mtime;
+    if (::localtime_r(&When, &Local) == nullptr)
+        return -1;
+    const int Year = Local.tm_year + 1900;
+    if (Year < 1980 || Year > 2107)
+        return -1;
+    return PackDosDateTime(Year, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min,
+                           Local.tm_sec);
+}
+
+TReadStream::TReadStream(const QString& Name) : FName(Name) {
+    // O_NONBLOCK keeps a named pipe from blocking the open; only regular files are followed.
+    const int Handle =
+        Name.isEmpty() ? -1
+                       : ::open(NativeName(Name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat Info {};
+    if (Handle < 0 || ::fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode)) {
+        if (Handle >= 0)
+            ::close(Handle);
+        throw Exception(QStringLiteral("ファイル %1 は開けません").arg(Name));
+    }
+    ::fcntl(Handle, F_SETFL, ::fcntl(Handle, F_GETFL) & ~O_NONBLOCK);
+    FHandle = Handle;
+}
+
+TReadStream::~TReadStream() {
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
+std::int64_t TReadStream::Size() const {
+    struct stat Info {};
+    if (::fstat(FHandle, &Info) != 0)
+        throw Exception(QStringLiteral("ファイル %1 の大きさを調べられません").arg(FName));
+    return static_cast<std::int64_t>(Info.st_size);
+}
+
+void TReadStream::Seek(std::int64_t Position) {
+    FPosition = Position < 0 ? 0 : Position;
+}
+
+QByteArray TReadStream::Read(std::int64_t MaxBytes) {
+    QByteArray Buffer;
+    if (MaxBytes <= 0)
+        return Buffer;
+    Buffer.resize(static_cast<qsizetype>(MaxBytes));
+    qsizetype Done = 0;
+    while (Done < Buffer.size()) {
+        const ssize_t Got =
+            ::pread(FHandle, Buffer.data() + Done, static_cast<size_t>(Buffer.size() - Done),
+                    static_cast<off_t>(FPosition + Done));
+        if (Got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Exception(QStringLiteral("ファイル %1 を読み込めません").arg(FName));
+        }
+        if (Got == 0)
+            break;
+        Done += Got;
+    }
+    Buffer.truncate(Done);
+    FPosition += Done;
+    return Buffer;
+}
+
+} // namespace platform

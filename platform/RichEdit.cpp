@@ -1,0 +1,174 @@
+#include "platform/RichEdit.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+// Most characters a pane holds. Measured by bench_pane: a pane costs about 0.1 KiB per
+// character of 80-character lines, so this limit keeps one pane well below a gigabyte while
+// holding hundreds of thousands of lines; the rich edit control's 64K limit is far below it.
+constexpr int RichEditCapacity = 8 * 1024 * 1024;
+} // namespace
+
+TRichEdit::TRichEdit(QWidget* Parent) : QTextEdit(Parent), FCapacity(RichEditCapacity) {
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QTextEdit::textChanged, this, &TRichEdit::Change);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::SelectionChange);
+    connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::SelectionChange);
+}
+
+void TRichEdit::AppendLine(const QString& Line) {
+    QTextDocument* Doc = document();
+    const bool Empty = Doc->isEmpty();
+    if (static_cast<qint64>(TextLength()) + (Empty ? 0 : 1) + Line.size() > FCapacity)
+        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+    // Appends are not undoable: switching the undo stack off and on again empties it.
+    Doc->setUndoRedoEnabled(false);
+    QTextCursor Cursor(Doc);
+    Cursor.movePosition(QTextCursor::End);
+    // The new line takes the pane's plain default look, not the look of a keyword that may
+    // end the previous line.
+    if (!Empty)
+        Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    else
+        Cursor.setCharFormat(QTextCharFormat());
+    Cursor.insertText(Line, QTextCharFormat());
+    Doc->setUndoRedoEnabled(true);
+    Doc->setModified(true);
+    setTextCursor(Cursor);
+}
+
+int TRichEdit::LineCount() const {
+    return document()->blockCount();
+}
+
+int TRichEdit::LineIndex(int Line) const {
+    const QTextBlock Block = document()->findBlockByNumber(Line);
+    return Block.isValid() ? Block.position() : -1;
+}
+
+int TRichEdit::LineFromChar(int Pos) const {
+    const QTextBlock Block = document()->findBlock(qBound(0, Pos, TextLength()));
+    return Block.isValid() ? Block.blockNumber() : LineCount() - 1;
+}
+
+QStringList TRichEdit::Lines() const {
+    if (document()->isEmpty())
+        return {};
+    return Text().split(QLatin1Char('\n'));
+}
+
+QString TRichEdit::Text() const {
+    return toPlainText();
+}
+
+int TRichEdit::TextLength() const {
+    return document()->characterCount() - 1;
+}
+
+void TRichEdit::Clear() {
+    QTextDocument* Doc = document();
+    Doc->setUndoRedoEnabled(false);
+    clear();
+    Doc->setUndoRedoEnabled(true);
+    Doc->setModified(false);
+}
+
+int TRichEdit::SelStart() const {
+    return textCursor().selectionStart();
+}
+
+void TRichEdit::SetSelStart(int Pos) {
+    QTextCursor Cursor = textCursor();
+    Cursor.setPosition(qBound(0, Pos, TextLength()));
+    setTextCursor(Cursor);
+}
+
+int TRichEdit::SelLength() const {
+    const QTextCursor Cursor = textCursor();
+    return Cursor.selectionEnd() - Cursor.selectionStart();
+}
+
+void TRichEdit::SetSelLength(int Len) {
+    QTextCursor Cursor = textCursor();
+    const int Start = Cursor.selectionStart();
+    Cursor.setPosition(Start);
+    Cursor.setPosition(qBound(0, Start + Len, TextLength()), QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
+}
+
+namespace {
+bool IsWordChar(QChar C) {
+    return C.isLetterOrNumber() || C == QLatin1Char('_');
+}
+} // namespace
+
+int TRichEdit::FindText(const QString& What, int From, int To, bool MatchCase,
+                        bool WholeWord) const {
+    if (What.isEmpty())
+        return -1;
+    const QString All = Text();
+    const int Length = static_cast<int>(All.size());
+    if (To < 0 || To > Length)
+        To = Length;
+    From = qMax(0, From);
+    const Qt::CaseSensitivity Cs = MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    qsizetype At = From;
+    while (true) {
+        At = All.indexOf(What, At, Cs);
+        if (At < 0 || At + What.size() > To)
+            return -1;
+        const bool StartOk = At == 0 || !IsWordChar(All[At - 1]);
+        const qsizetype End = At + What.size();
+        const bool EndOk = End >= Length || !IsWordChar(All[End]);
+        if (!WholeWord || (StartOk && EndOk))
+            return static_cast<int>(At);
+        ++At;
+    }
+}
+
+void TRichEdit::ScrollCaret() {
+    ensureCursorVisible();
+}
+
+void TRichEdit::LineScroll(int Lines, int Columns) {
+    QScrollBar* V = verticalScrollBar();
+    V->setValue(V->value() + Lines * fontMetrics().lineSpacing());
+    QScrollBar* H = horizontalScrollBar();
+    H->setValue(H->value() + Columns * fontMetrics().averageCharWidth());
+}
+
+bool TRichEdit::CanUndo() const {
+    return document()->isUndoAvailable();
+}
+
+bool TRichEdit::CanPaste() const {
+    return canPaste();
+}
+
+bool TRichEdit::Modified() const {
+    return document()->isModified();
+}
+
+void TRichEdit::SetModified(bool Value) {
+    document()->setModified(Value);
+}
+
+void TRichEdit::focusInEvent(QFocusEvent* Event) {
+    QTextEdit::focusInEvent(Event);
+    emit Enter();
+}
+
+void TRichEdit::contextMenuEvent(QContextMenuEvent* Event) {
+    if (FPopupMenu)
+        FPopupMenu->exec(Event->globalPos());
+    else
+        QTextEdit::contextMenuEvent(Event);
+}

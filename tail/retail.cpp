@@ -1,0 +1,236 @@
+#include "tail/retail.h"
+
+#include "platform/Synchronize.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPointer>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+const QString MissingFileWarning = QStringLiteral("指定されたファイルが見つかりません。");
+
+QString FailureText(std::exception_ptr Failure) {
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const Exception& E) {
+        return E.Message();
+    } catch (const std::exception& E) {
+        return QString::fromLocal8Bit(E.what());
+    } catch (...) {
+        return QStringLiteral("追尾中に不明なエラーが発生しました");
+    }
+}
+
+} // namespace
+
+TTailThread::TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink)
+    : FFileName(FileName), FStream(std::make_unique<platform::TReadStream>(FileName)), FSink(Sink) {
+    if (!CreateSuspended)
+        start();
+}
+
+TTailThread::~TTailThread() {
+    Stop();
+    platform::WaitForWorker(this);
+}
+
+void TTailThread::SetOptions(const TTailOptions& Options) {
+    FOutCounter = Options.OutCounter;
+    FOutDateTime = Options.OutDateTime;
+    FCheckTimeStamp = Options.CheckTimeStamp;
+    FCheckFileSize = Options.CheckFileSize;
+    FSleepTime = Options.SleepTime;
+    FUseKeyword = Options.UseKeyword;
+    FUseFilter = Options.UseFilter;
+    FAllOutput = Options.AllOutput;
+    FKeywordColor = Options.KeywordColor;
+    FKeywordStyle = Options.KeywordStyle;
+
+    // Only the first 256 entries can be checked; later ones are never looked at.
+    const QList<QByteArray> Keywords = CommaTextToList(Options.Keywords);
+    for (qsizetype I = 0; I < std::min<qsizetype>(Keywords.size(), MaxKeywordFlags); ++I)
+        if (Options.KeywordFlags[static_cast<size_t>(I)])
+            AddKeyword(Keywords.at(I));
+    const QList<QByteArray> Filters = CommaTextToList(Options.Filter);
+    for (qsizetype I = 0; I < std::min<qsizetype>(Filters.size(), MaxKeywordFlags); ++I)
+        if (Options.FilterFlags[static_cast<size_t>(I)])
+            AddFilter(Filters.at(I));
+}
+
+void TTailThread::Stop() {
+    {
+        std::lock_guard Lock(FPauseLock);
+        FRunning = false;
+    }
+    FPauseWake.notify_all();
+}
+
+void TTailThread::run() {
+    Execute();
+}
+
+void TTailThread::Execute() {
+    FLastSize = 0;
+    FLastAge = 0;
+    if (FSleepTime <= 0)
+        FSleepTime = 1000;
+    TailLoop();
+}
+
+void TTailThread::TailLoop() {
+    if (!platform::FileExists(FFileName)) {
+        if (!FRunning)
+            return; // stopped before it ran: no warning for a session already over
+        try {
+            platform::Synchronize([this] {
+                if (FRunning && FSink)
+                    FSink->ShowWarning(MissingFileWarning);
+            });
+        } catch (...) {
+            // The warning could not be shown; the end is still reported below.
+        }
+        ReportEnd(QString());
+        return;
+    }
+    std::int64_t Counter = 1;
+    try {
+        // Existing content is skipped by moving to the end, never by reading it.
+        if (!FAllOutput)
+            FStream->Seek(FStream->Size());
+        FReadPosition = FStream->Position();
+        while (FRunning) {
+            if (CheckChanged())
+                ReadNewText(Counter);
+            else
+                Pause(FSleepTime);
+        }
+    } catch (...) {
+        ReportEnd(FailureText(std::current_exception()));
+    }
+}
+
+bool TTailThread::CheckChanged() {
+    ++FPollCount;
+    if (!FCheckTimeStamp && !FCheckFileSize)
+        FCheckFileSize = true;
+    // A file that became shorter than what was read has been emptied or rewritten: read it
+    // again from its beginning, so the lines written since are shown.
+    const std::int64_t Size = FStream->Size();
+    if (Size < FStream->Position()) {
+        FStream->Seek(0);
+        FLastSize = 0;
+        FReadPosition = 0;
+    }
+    if (FCheckFileSize && Size > FLastSize) {
+        FLastSize = Size;
+        return true;
+    }
+    if (!FCheckTimeStamp)
+        return false;
+    const std::int32_t Age = platform::FileAge(FFileName);
+    if (Age > FLastAge) {
+        FLastAge = Age;
+        return true;
+    }
+    return false;
+}
+
+void TTailThread::ReadNewText(std::int64_t& Counter) {
+    // The piece runs from the position to the end as it is now; it is read in bounded chunks,
+    // and a line cut by a chunk boundary is joined, so the lines are those of a single read.
+    std::int64_t Remaining = FStream->Size() - FStream->Position();
+    QByteArray Pending; // text after the last line end handed over so far
+    qsizetype Scanned = 0;
+    bool Final = Remaining <= 0;
+    while (!Final || !Pending.isEmpty()) {
+        if (!Final) {
+            QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
+            Remaining -= Chunk.size();
+            Final = Chunk.isEmpty() || Remaining <= 0;
+            Chunk.removeIf([](char C) { return C == '\0'; });
+            Pending += Chunk;
+        }
+        qsizetype Start = 0;
+        qsizetype I = Scanned;
+        const qsizetype Size = Pending.size();
+        while (I < Size) {
+            const char C = Pending.at(I);
+            if (C != '\r' && C != '\n') {
+                ++I;
+                continue;
+            }
+            if (C == '\r' && I + 1 == Size && !Final)
+                break; // the LF of a CR LF may begin the next chunk
+            const qsizetype End = I;
+            I += (C == '\r' && I + 1 < Size && Pending.at(I + 1) == '\n') ? 2 : 1;
+            HandleLine(Pending.mid(Start, End - Start), Counter);
+            Start = I;
+        }
+        Pending.remove(0, Start);
+        Scanned = I - Start;
+        if (Final) {
+            // Text after the last line end is a line of its own (one not finished yet).
+            if (!Pending.isEmpty())
+                HandleLine(Pending, Counter);
+            break;
+        }
+    }
+    FReadPosition = FStream->Position();
+}
+
+void TTailThread::HandleLine(const QByteArray& Line, std::int64_t& Counter) {
+    if (!FUseFilter || PassFilter(Line)) {
+        OutputLine(Line, Counter);
+        if (FUseKeyword)
+            CheckKeyword(Line, Counter);
+    }
+    ++Counter;
+    Pause(1);
+}
+
+QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) const {
+    QByteArray Prefix;
+    if (FOutCounter)
+        Prefix = '[' + QByteArray::number(Number).rightJustified(5, '0') + "] ";
+    if (FOutDateTime)
+        Prefix += QDateTime::currentDateTime()
+                      .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz > "))
+                      .toLatin1();
+    return Prefix + Line;
+}
+
+void TTailThread::OutputLine(const QByteArray& Line, std::int64_t Number) {
+    if (Line.isEmpty())
+        return;
+    FMainLine = FormatLine(Line, Number);
+    platform::Synchronize([this] {
+        if (FSink)
+            FSink->AddMainLine(FMainLine);
+    });
+}
+
+void TTailThread::Pause(int Milliseconds) {
+    std::unique_lock Lock(FPauseLock);
+    FPauseWake.wait_for(Lock, std::chrono::milliseconds(Milliseconds),
+                        [this] { return !FRunning; });
+}
+
+void TTailThread::ReportEnd(const QString& Failure) {
+    // Queued rather than waited for: the owner may release this worker inside TailEnded. A
+    // worker that was stopped or released meanwhile reports nothing.
+    QCoreApplication* App = QCoreApplication::instance();
+    if (App == nullptr || FSink == nullptr)
+        return;
+    QPointer<TTailThread> Self(this);
+    TTailSink* Sink = FSink;
+    QMetaObject::invokeMethod(
+        App,
+        [Self, Sink, Failure] {
+            if (Self && Self->FRunning)
+                Sink->TailEnded(Failure);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,70 @@
+// Keyword highlighting and the line filter of the tail worker.
+
+#include "tail/retail.h"
+
+#include "platform/CodePage.h"
+#include "platform/Synchronize.h"
+
+void TTailThread::AddKeyword(const QByteArray& S) {
+    if (S.isEmpty())
+        return;
+    QMutexLocker Lock(&FKeywordLock);
+    FKeywords.append(S);
+}
+
+void TTailThread::AddFilter(const QByteArray& S) {
+    if (S.isEmpty())
+        return;
+    QMutexLocker Lock(&FFilterLock);
+    FFilters.append(S);
+}
+
+QList<QByteArray> TTailThread::Keywords() const {
+    QMutexLocker Lock(&FKeywordLock);
+    return FKeywords;
+}
+
+QList<QByteArray> TTailThread::Filters() const {
+    QMutexLocker Lock(&FFilterLock);
+    return FFilters;
+}
+
+bool TTailThread::PassFilter(const QByteArray& Line) {
+    QMutexLocker Lock(&FFilterLock);
+    for (const QByteArray& Filter : FFilters)
+        if (platform::AnsiPos(Filter, Line) > 0)
+            return false;
+    return true;
+}
+
+void TTailThread::CheckKeyword(const QByteArray& Line, std::int64_t Number) {
+    bool Found = false;
+    {
+        // The first keyword in list order wins, wherever it stands in the line. The lock is
+        // released before the hand-off: the UI thread may be waiting to add a keyword.
+        QMutexLocker Lock(&FKeywordLock);
+        for (const QByteArray& Keyword : FKeywords) {
+            FKeywordPos = platform::AnsiPos(Keyword, Line);
+            FKeywordLen = 0;
+            if (FKeywordPos > 0) {
+                FKeywordLen = static_cast<int>(Keyword.size());
+                Found = true;
+                break;
+            }
+        }
+    }
+    if (Found)
+        OutputKeywordLine(Line, Number);
+}
+
+void TTailThread::OutputKeywordLine(const QByteArray& Line, std::int64_t Number) {
+    if (Line.isEmpty())
+        return;
+    FSubLine = FormatLine(Line, Number);
+    // The keyword's offset in the displayed line: past the prefix, then FKeywordPos - 1.
+    const int Start = static_cast<int>(FSubLine.size() - Line.size()) + FKeywordPos - 1;
+    platform::Synchronize([this, Start] {
+        if (FSink)
+            FSink->AddSubLine(FSubLine, Start, FKeywordLen, FKeywordColor, FKeywordStyle);
+    });
+}

@@ -1,0 +1,110 @@
+// The main window as the user meets it: start-up state, the command table's enabling of the
+// edit commands, and the splitter's limits.
+
+#include "app/Ruler.h"
+#include "app/Splitter.h"
+#include "app/StatusBar.h"
+#include "app/remain.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+class TstMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startUpState();
+    void editCommandsFollowMainEditorOnly();
+    void commandWithoutHandlerIsDisabled();
+    void splitterLimits_data();
+    void splitterLimits();
+
+private:
+    TMainForm* Form = nullptr;
+};
+
+void TstMainForm::init() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    Form = new TMainForm;
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+}
+
+void TstMainForm::cleanup() {
+    delete Form;
+    Form = nullptr;
+}
+
+void TstMainForm::startUpState() {
+    QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
+    QCOMPARE(Form->FFileName, QStringLiteral("(無題)"));
+    QCOMPARE(Form->StatusBar->PanelText(1), QString());
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(!Form->StatusBar->SimplePanel());
+    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QCOMPARE(Form->SubEditor->TextLength(), 0);
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    QCOMPARE(Form->FActiveEditor, Form->MainEditor);
+    QVERIFY(Form->miTailStart->isEnabled());
+    QVERIFY(!Form->miTailEnd->isEnabled());
+    QVERIFY(!Form->FileNewItem->isVisible());
+    QVERIFY(Form->ToolButton1->isHidden());
+    QVERIFY(!Form->miTopMost->isChecked());
+    QCOMPARE(Form->Ruler->Caption().size(), 200);
+    QCOMPARE(Form->Ruler->Caption().left(2), QStringLiteral("\t|"));
+    // Heights of the fixed bands.
+    QCOMPARE(Form->StandardToolBar->height(), 32);
+    QCOMPARE(Form->SubEditor->height(), 117);
+    QCOMPARE(Form->Splitter1->height(), 3);
+    QCOMPARE(Form->StatusBar->height(), 19);
+}
+
+void TstMainForm::editCommandsFollowMainEditorOnly() {
+    Form->MainEditor->AppendLine(QStringLiteral("main line"));
+    Form->SubEditor->AppendLine(QStringLiteral("sub line"));
+    Form->SubEditor->selectAll();
+    bool Handled = false;
+    Form->ActionList2Update(Form->EditCutCmd, Handled);
+    QVERIFY(!Form->EditCutCmd->isEnabled());
+    QVERIFY(!Form->EditCopyCmd->isEnabled());
+    QVERIFY(!Form->pmCopy->isEnabled());
+    QVERIFY(Form->EditCopyItem->isEnabled()); // the Edit menu's own items stay enabled
+
+    Form->MainEditor->SetSelStart(0);
+    Form->MainEditor->SetSelLength(4);
+    Form->ActionList2Update(Form->EditCutCmd, Handled);
+    QVERIFY(Form->EditCutCmd->isEnabled());
+    QVERIFY(Form->EditCopyCmd->isEnabled());
+    QVERIFY(Form->CopyButton->isEnabled());
+    QVERIFY(!Form->EditUndoCmd->isEnabled()); // appends leave nothing to undo
+}
+
+void TstMainForm::commandWithoutHandlerIsDisabled() {
+    Form->UpdateActions();
+    QVERIFY(!Form->SearchReplace->isEnabled());
+    QVERIFY(!Form->miReplace->isEnabled());
+    QVERIFY(Form->SearchFind->isEnabled());
+}
+
+void TstMainForm::splitterLimits_data() {
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("expected");
+    // Upper pane 255 and lower pane 117 high: at most 342, collapsed at 30 or less.
+    QTest::newRow("inside") << 150 << 150;
+    QTest::newRow("just above the limit") << 31 << 31;
+    QTest::newRow("at the limit collapses") << 30 << 0;
+    QTest::newRow("below the limit collapses") << 5 << 0;
+    QTest::newRow("upper pane keeps 30") << 400 << 342;
+}
+
+void TstMainForm::splitterLimits() {
+    QFETCH(int, requested);
+    QFETCH(int, expected);
+    QCOMPARE(SplitterNewHeight(requested, 255, 117), expected);
+}
+
+QTEST_MAIN(TstMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,491 @@
+// The tail worker against real files written by the test and a real worker thread; hand-offs
+// run while the QTRY_* waits spin the event loop.
+
+#include "platform/CodePage.h"
+#include "platform/Synchronize.h"
+#include "tail/retail.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace testsupport;
+using ByteList = QList<QByteArray>;
+
+namespace {
+
+constexpr int Bound = 30000; // ms; a safety net for the waits, never reached when all is well
+
+TTailOptions BaseOptions(bool AllOutput, bool OutCounter) {
+    TTailOptions Options;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 20;
+    Options.AllOutput = AllOutput;
+    Options.OutCounter = OutCounter;
+    return Options;
+}
+
+void SetFlags(std::array<bool, MaxKeywordFlags>& Flags, const QByteArray& Pattern) {
+    for (qsizetype I = 0; I < Pattern.size() && I < MaxKeywordFlags; ++I)
+        Flags[static_cast<size_t>(I)] = Pattern.at(I) == '1';
+}
+
+QByteArray NumberedLines(int First, int Last, const QByteArray& Text, bool Prefixed) {
+    QByteArray Result;
+    for (int I = First; I <= Last; ++I) {
+        if (Prefixed)
+            Result += '[' + QByteArray::number(I).rightJustified(5, '0') + "] ";
+        Result += Text + QByteArray::number(I) + '\n';
+    }
+    return Result;
+}
+
+} // namespace
+
+class TestTailThread : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    QString FPath;
+
+    std::unique_ptr<TTailThread> Start(const TTailOptions& Options, TRecordingSink& Sink,
+                                       std::int64_t ChunkSize = TTailThread::DefaultChunkSize) {
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetChunkSize(ChunkSize);
+        Worker->start();
+        return Worker;
+    }
+
+private slots:
+    void init() {
+        platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+        FPath = FDir.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+        QFile::remove(FPath);
+        WriteFile(FPath, QByteArray());
+    }
+
+    // Each piece is appended once the worker has handed over everything before it, so every
+    // piece is a read of its own.
+    void lines_data() {
+        QTest::addColumn<bool>("AllOutput");
+        QTest::addColumn<bool>("OutCounter");
+        QTest::addColumn<QByteArray>("Initial");
+        QTest::addColumn<ByteList>("Pieces");
+        QTest::addColumn<ByteList>("Expected");
+
+        const QByteArray Ten = NumberedLines(1, 10, "old ", false);
+        QTest::newRow("existing content skipped, new lines from 1")
+            << false << true << Ten << ByteList{"n1\nn2\n"} << ByteList{"[00001] n1", "[00002] n2"};
+        ByteList All = NumberedLines(1, 10, "old ", true).split('\n');
+        All.removeLast();
+        All << "[00011] new";
+        QTest::newRow("whole file shown, numbering goes on")
+            << true << true << Ten << ByteList{"new\n"} << All;
+        QTest::newRow("no number")
+            << true << false << QByteArray("a\nb\n") << ByteList{} << ByteList{"a", "b"};
+        QTest::newRow("half line, then its rest")
+            << false << true << QByteArray() << ByteList{"hal", "f\n"}
+            << ByteList{"[00001] hal", "[00002] f"};
+        QTest::newRow("empty line uses up its number")
+            << false << true << QByteArray() << ByteList{"a\n\nb\n"}
+            << ByteList{"[00001] a", "[00003] b"};
+        QTest::newRow("CR LF, CR and LF end lines")
+            << false << true << QByteArray() << ByteList{"a\r\nb\rc\nd"}
+            << ByteList{"[00001] a", "[00002] b", "[00003] c", "[00004] d"};
+        QTest::newRow("CR and LF in two reads give an empty line")
+            << false << true << QByteArray() << ByteList{"a\r", "\nb\n"}
+            << ByteList{"[00001] a", "[00003] b"};
+        QTest::newRow("NUL bytes dropped, no line lost")
+            << false << true << QByteArray() << ByteList{QByteArray("a\0b\nc\0\n\0d\n", 10)}
+            << ByteList{"[00001] ab", "[00002] c", "[00003] d"};
+        QTest::newRow("markup kept as it is")
+            << false << false << QByteArray() << ByteList{"<b>x</b>{\\rtf1 y}\n"}
+            << ByteList{"<b>x</b>{\\rtf1 y}"};
+    }
+    void lines() {
+        QFETCH(bool, AllOutput);
+        QFETCH(bool, OutCounter);
+        QFETCH(QByteArray, Initial);
+        QFETCH(ByteList, Pieces);
+        QFETCH(ByteList, Expected);
+
+        WriteFile(FPath, Initial);
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(AllOutput, OutCounter), Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        std::int64_t Size = Initial.size();
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size, Bound);
+        for (const QByteArray& Piece : Pieces) {
+            AppendToFile(FPath, Piece);
+            Size += Piece.size();
+            QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size, Bound);
+        }
+        QCOMPARE(Sink.MainLines, Expected);
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    // Reading in small chunks gives exactly the lines of a single read, whatever the size.
+    void chunkBoundaries_data() {
+        QTest::addColumn<qint64>("ChunkSize");
+        for (const qint64 Size : {1, 2, 3, 7, 64 * 1024})
+            QTest::newRow(QByteArray::number(Size).constData()) << Size;
+    }
+    void chunkBoundaries() {
+        QFETCH(qint64, ChunkSize);
+        const QByteArray Long(300, 'x');
+        const QByteArray Content =
+            "first\r\nsecond\rthird\n\nfourth\r\n" + QByteArray("日本語の行\n") + Long + "\r\nlast";
+        WriteFile(FPath, Content);
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(true, true), Sink, ChunkSize);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size(), Bound);
+        const ByteList Expected{"[00001] first",  "[00002] second",     "[00003] third",
+                                "[00005] fourth", "[00006] 日本語の行", "[00007] " + Long,
+                                "[00008] last"};
+        QCOMPARE(Sink.MainLines, Expected);
+    }
+
+    void keywordsAndFilter_data() {
+        QTest::addColumn<bool>("Cp932");
+        QTest::addColumn<bool>("UseKeyword");
+        QTest::addColumn<QByteArray>("Keywords");
+        QTest::addColumn<QByteArray>("KeywordFlags");
+        QTest::addColumn<bool>("UseFilter");
+        QTest::addColumn<QByteArray>("Filter");
+        QTest::addColumn<QByteArray>("FilterFlags");
+        QTest::addColumn<bool>("OutCounter");
+        QTest::addColumn<QByteArray>("Content");
+        QTest::addColumn<ByteList>("Main");
+        QTest::addColumn<ByteList>("Sub");
+
+        QTest::newRow("filtered keyword line shown nowhere, number used up")
+            << false << true << QByteArray("ERROR") << QByteArray("1") << true
+            << QByteArray("noise") << QByteArray("1") << true
+            << QByteArray("ERROR noise\nERROR here\nplain\n")
+            << ByteList{"[00002] ERROR here", "[00003] plain"}
+            << ByteList{"[00002] ERROR here|8|5"};
+        QTest::newRow("first keyword in list order wins")
+            << false << true << QByteArray("alpha,beta") << QByteArray("11") << false
+            << QByteArray() << QByteArray() << false << QByteArray("beta then alpha\n")
+            << ByteList{"beta then alpha"} << ByteList{"beta then alpha|10|5"};
+        QTest::newRow("only the first occurrence, copied once")
+            << false << true << QByteArray("ab") << QByteArray("1") << false << QByteArray()
+            << QByteArray() << false << QByteArray("xxabab\n") << ByteList{"xxabab"}
+            << ByteList{"xxabab|2|2"};
+        QTest::newRow("letter case must match")
+            << false << true << QByteArray("Error") << QByteArray("1") << false << QByteArray()
+            << QByteArray() << false << QByteArray("error\n") << ByteList{"error"} << ByteList{};
+        QTest::newRow("unchecked and empty entries unused")
+            << false << true << QByteArray("\"\",skip,hit") << QByteArray("101") << false
+            << QByteArray() << QByteArray() << false << QByteArray("skip\nskip hit\n")
+            << ByteList{"skip", "skip hit"} << ByteList{"skip hit|5|3"};
+        QTest::newRow("empty keyword list copies nothing")
+            << false << true << QByteArray() << QByteArray("1") << false << QByteArray()
+            << QByteArray() << false << QByteArray("line\n") << ByteList{"line"} << ByteList{};
+        QTest::newRow("highlighting off")
+            << false << false << QByteArray("line") << QByteArray("1") << false << QByteArray()
+            << QByteArray() << false << QByteArray("line\n") << ByteList{"line"} << ByteList{};
+        QTest::newRow("empty filter list passes all")
+            << false << false << QByteArray() << QByteArray() << true << QByteArray()
+            << QByteArray("1") << false << QByteArray("a\nb\n") << ByteList{"a", "b"} << ByteList{};
+        QTest::newRow("filter off shows filtered words")
+            << false << false << QByteArray() << QByteArray() << false << QByteArray("a")
+            << QByteArray("1") << false << QByteArray("a\nb\n") << ByteList{"a", "b"} << ByteList{};
+        QTest::newRow("span counts the number prefix")
+            << false << true << QByteArray("KEY") << QByteArray("1") << false << QByteArray()
+            << QByteArray() << true << QByteArray("abcdKEY\n") << ByteList{"[00001] abcdKEY"}
+            << ByteList{"[00001] abcdKEY|12|3"};
+        // "アイ" in CP932 is 83 41 83 42: the bytes 41 83 straddle the two characters.
+        QTest::newRow("CP932 bytes across two characters do not match")
+            << true << true << QByteArray("\x41\x83") << QByteArray("1") << false << QByteArray()
+            << QByteArray() << false << QByteArray("\x83\x41\x83\x42\n")
+            << ByteList{"\x83\x41\x83\x42"} << ByteList{};
+        QTest::newRow("CP932 trailing byte is not a match start")
+            << true << true << QByteArray("A") << QByteArray("1") << false << QByteArray()
+            << QByteArray() << false << QByteArray("\x83\x41 A\n") << ByteList{"\x83\x41 A"}
+            << ByteList{"\x83\x41 A|3|1"};
+        QTest::newRow("CP932 filter on a double-byte word")
+            << true << false << QByteArray() << QByteArray() << true << QByteArray("\x83\x42")
+            << QByteArray("1") << false << QByteArray("\x83\x41\x83\x42\nok\n") << ByteList{"ok"}
+            << ByteList{};
+    }
+    void keywordsAndFilter() {
+        QFETCH(bool, Cp932);
+        QFETCH(bool, UseKeyword);
+        QFETCH(QByteArray, Keywords);
+        QFETCH(QByteArray, KeywordFlags);
+        QFETCH(bool, UseFilter);
+        QFETCH(QByteArray, Filter);
+        QFETCH(QByteArray, FilterFlags);
+        QFETCH(bool, OutCounter);
+        QFETCH(QByteArray, Content);
+        QFETCH(ByteList, Main);
+        QFETCH(ByteList, Sub);
+
+        if (Cp932)
+            platform::SetAnsiCodePage(platform::TCodePage::Cp932);
+        TTailOptions Options = BaseOptions(true, OutCounter);
+        Options.UseKeyword = UseKeyword;
+        Options.Keywords = Keywords;
+        SetFlags(Options.KeywordFlags, KeywordFlags);
+        Options.UseFilter = UseFilter;
+        Options.Filter = Filter;
+        SetFlags(Options.FilterFlags, FilterFlags);
+        Options.KeywordColor = clRed;
+        Options.KeywordStyle = fsBold | fsUnderline;
+        WriteFile(FPath, Content);
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size(), Bound);
+        QCOMPARE(Sink.MainLines, Main);
+        QCOMPARE(Sink.SubLineTexts(), Sub);
+        for (const auto& Line : Sink.SubLines) {
+            QCOMPARE(Line.Color, clRed);
+            QCOMPARE(Line.Style, TFontStyles(fsBold | fsUnderline));
+        }
+    }
+
+    void numberThenDateTime() {
+        TTailOptions Options = BaseOptions(true, true);
+        Options.OutDateTime = true;
+        WriteFile(FPath, "text\n");
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 1, Bound);
+        const QRegularExpression Form(
+            QStringLiteral(R"(^\[00001\] (\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}) > text$)"));
+        const auto Match = Form.match(QString::fromUtf8(Sink.MainLines.first()));
+        QVERIFY2(Match.hasMatch(), Sink.MainLines.first().constData());
+        const QDateTime Stamp =
+            QDateTime::fromString(Match.captured(1), QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"));
+        QVERIFY(Stamp.isValid());
+        // Local time, not UTC: the stamp lies close to the local clock.
+        QVERIFY(qAbs(Stamp.secsTo(QDateTime::currentDateTime())) < 600);
+    }
+
+    // The worker's active lists, as SetOptions builds them.
+    void activeLists_data() {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::addColumn<QByteArray>("Flags");
+        QTest::addColumn<ByteList>("Expected");
+
+        QTest::newRow("second entry unchecked")
+            << QByteArray("a,b") << QByteArray("10") << ByteList{"a"};
+        QTest::newRow("quoted two words are one entry")
+            << QByteArray("\"two words\",x") << QByteArray("11") << ByteList{"two words", "x"};
+        QTest::newRow("unquoted two words are two entries")
+            << QByteArray("two words") << QByteArray("11") << ByteList{"two", "words"};
+        QTest::newRow("checked empty entry never used")
+            << QByteArray("a,,b") << QByteArray("111") << ByteList{"a", "b"};
+        QByteArray Many;
+        ByteList First256;
+        for (int I = 0; I < 300; ++I) {
+            Many += (I ? "," : "") + QByteArray("k") + QByteArray::number(I);
+            if (I < MaxKeywordFlags)
+                First256 << "k" + QByteArray::number(I);
+        }
+        QTest::newRow("300 checked, first 256 used")
+            << Many << QByteArray(MaxKeywordFlags, '1') << First256;
+    }
+    void activeLists() {
+        QFETCH(QByteArray, Text);
+        QFETCH(QByteArray, Flags);
+        QFETCH(ByteList, Expected);
+
+        TTailOptions Options;
+        Options.Keywords = Text;
+        Options.Filter = Text;
+        SetFlags(Options.KeywordFlags, Flags);
+        SetFlags(Options.FilterFlags, Flags);
+        TRecordingSink Sink;
+        TTailThread Worker(FPath, true, &Sink);
+        Worker.SetOptions(Options);
+        QCOMPARE(Worker.Keywords(), Expected);
+        QCOMPARE(Worker.Filters(), Expected);
+    }
+
+    // What the worker ends up with for poll interval and detection, after a line has been
+    // found with those settings.
+    void detectionSettings_data() {
+        QTest::addColumn<int>("SleepTime");
+        QTest::addColumn<bool>("CheckTimeStamp");
+        QTest::addColumn<bool>("CheckFileSize");
+        QTest::addColumn<int>("ExpectedSleep");
+        QTest::addColumn<bool>("ExpectedSize");
+
+        QTest::newRow("negative interval polls every second")
+            << -5 << false << true << 1000 << true;
+        QTest::newRow("zero interval polls every second") << 0 << false << true << 1000 << true;
+        QTest::newRow("no detection chosen uses size") << 30 << false << false << 30 << true;
+        QTest::newRow("time stamp alone") << 30 << true << false << 30 << false;
+    }
+    void detectionSettings() {
+        QFETCH(int, SleepTime);
+        QFETCH(bool, CheckTimeStamp);
+        QFETCH(bool, CheckFileSize);
+        QFETCH(int, ExpectedSleep);
+        QFETCH(bool, ExpectedSize);
+
+        TTailOptions Options = BaseOptions(false, false);
+        Options.SleepTime = SleepTime;
+        Options.CheckTimeStamp = CheckTimeStamp;
+        Options.CheckFileSize = CheckFileSize;
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        AppendToFile(FPath, "x\n");
+        // Move the write time well past the 2-second step of the first poll's time stamp.
+        QFile File(FPath);
+        QVERIFY(File.open(QIODevice::ReadWrite));
+        QVERIFY(File.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                 QFileDevice::FileModificationTime));
+        File.close();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"x"}, Bound);
+        Worker->Stop();
+        QVERIFY(Worker->wait(Bound));
+        QCOMPARE(Worker->SleepTime(), ExpectedSleep);
+        QCOMPARE(Worker->CheckFileSize(), ExpectedSize);
+        QCOMPARE(Worker->CheckTimeStamp(), CheckTimeStamp);
+    }
+
+    // A file that became shorter than what was read is read again from its beginning.
+    void truncation_data() {
+        QTest::addColumn<QByteArray>("Rewrite");
+        QTest::addColumn<QByteArray>("Append");
+        QTest::addColumn<ByteList>("Expected");
+
+        QTest::newRow("rewritten shorter")
+            << QByteArray("x\n") << QByteArray() << ByteList{"[00003] x"};
+        QTest::newRow("emptied, then written")
+            << QByteArray() << QByteArray("new\n") << ByteList{"[00003] new"};
+    }
+    void truncation() {
+        QFETCH(QByteArray, Rewrite);
+        QFETCH(QByteArray, Append);
+        QFETCH(ByteList, Expected);
+
+        WriteFile(FPath, "one\ntwo\n");
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(true, true), Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 2, Bound);
+        WriteFile(FPath, Rewrite);
+        if (!Append.isEmpty())
+            AppendToFile(FPath, Append);
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 3, Bound);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Rewrite.size() + Append.size(), Bound);
+        QCOMPARE(Sink.MainLines.mid(2), Expected);
+    }
+
+    // Sizes and positions beyond 2 GiB: a sparse file of 3 GiB is skipped by seeking, and a
+    // line added at its end is shown.
+    void fileBeyondTwoGiB() {
+        const qint64 Big = Q_INT64_C(3) << 30;
+        {
+            QFile File(FPath);
+            QVERIFY(File.open(QIODevice::ReadWrite));
+            if (!File.resize(Big))
+                QSKIP("the file system cannot hold a sparse 3 GiB file");
+        }
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(false, true), Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        QCOMPARE(Worker->ReadPosition(), Big);
+        AppendToFile(FPath, "beyond\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Big + 7, Bound);
+        QCOMPARE(Sink.MainLines, ByteList{"[00001] beyond"});
+    }
+
+    // A stop made before the thread runs still ends it, before any reading or warning.
+    void stopBeforeStart_data() {
+        QTest::addColumn<bool>("FileGone");
+        QTest::newRow("file present") << false;
+        QTest::newRow("file gone") << true;
+    }
+    void stopBeforeStart() {
+        QFETCH(bool, FileGone);
+        WriteFile(FPath, "a\nb\n");
+        TRecordingSink Sink;
+        TTailThread Worker(FPath, true, &Sink);
+        Worker.SetOptions(BaseOptions(true, true));
+        if (FileGone)
+            QVERIFY(QFile::remove(FPath));
+        Worker.Stop();
+        Worker.start();
+        platform::WaitForWorker(&Worker);
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.MainLines.isEmpty());
+        QVERIFY(Sink.Warnings.isEmpty());
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    // Releasing the worker in the middle of a long batch: the release keeps running its
+    // hand-offs, the batch is finished first, and nothing dead-locks.
+    void releaseDuringLongBatch() {
+        const int Count = 400;
+        WriteFile(FPath, NumberedLines(1, Count, "line ", false));
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(true, true), Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Sink.MainLines.size() >= 5, Bound);
+        QVERIFY(Sink.MainLines.size() < Count);
+        Worker.reset();
+        QCOMPARE(Sink.MainLines.size(), Count);
+        QCOMPARE(Sink.MainLines.last(), QByteArray("[00400] line 400"));
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    void openFailure_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("missing file") << QStringLiteral("no-such-file.log");
+        QTest::newRow("directory") << QStringLiteral("a-directory");
+    }
+    void openFailure() {
+        QFETCH(QString, Name);
+        QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("a-directory")));
+        const QString Path = FDir.filePath(Name);
+        TRecordingSink Sink;
+        QString Message;
+        try {
+            TTailThread Worker(Path, true, &Sink);
+        } catch (const Exception& E) {
+            Message = E.Message();
+        }
+        QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
+    }
+
+    void fileGoneAtStart() {
+        WriteFile(FPath, "content\n");
+        TRecordingSink Sink;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(BaseOptions(true, true));
+        QVERIFY(QFile::remove(FPath));
+        Worker->start();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.Ended, QStringList{QString()}, Bound);
+        QCOMPARE(Sink.Warnings,
+                 QStringList{QStringLiteral("指定されたファイルが見つかりません。")});
+        QVERIFY(Sink.MainLines.isEmpty());
+        QVERIFY(Worker->wait(Bound));
+    }
+
+    // A pane that refuses a line ends the loop; the owner hears of it with the failure's text
+    // and may release the worker right there.
+    void refusedAppendEndsLoop() {
+        WriteFile(FPath, "1\n2\n3\n4\n5\n");
+        TRecordingSink Sink;
+        Sink.Capacity = 2;
+        auto Worker = Start(BaseOptions(true, true), Sink);
+        Sink.OnEnded = [&] { Worker.reset(); };
+        QTRY_VERIFY_WITH_TIMEOUT(!Worker, Bound);
+        QCOMPARE(Sink.Ended, QStringList{Sink.FullText});
+        QCOMPARE(Sink.MainLines, (ByteList{"[00001] 1", "[00002] 2"}));
+    }
+};
+
+QTEST_MAIN(TestTailThread)
+#include "tst_tailthread.moc"
