@@ -80,7 +80,7 @@ private slots:
         RunDialog([&](TfrmTailOption& D) {
             QVERIFY(!D.chkOpCounter->isChecked());
             QCOMPARE(Checks(D.lstKeywords), QList<bool>{false});
-            QCOMPARE(D.edtSleepTime->text(), QStringLiteral("0"));
+            QCOMPARE(D.edtSleepTime->text(), QString::number(Before.SleepTime));
             QCOMPARE(D.edtKeyword->text(), QStringLiteral("typed, not added"));
             QCOMPARE(D.edtFilterKeyword->text(), QStringLiteral("also typed"));
             D.btnCancel->click();
