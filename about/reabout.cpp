@@ -82,6 +82,14 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
     FormCreate();
 }
 
+std::function<int(TAboutBox& Box)> TAboutBox::ShowModalHook;
+
+int TAboutBox::ShowModal() {
+    if (ShowModalHook)
+        return ShowModalHook(*this);
+    return exec();
+}
+
 void TAboutBox::FormCreate() {
     const platform::TMemoryStatus Status = platform::GlobalMemoryStatus();
     PhysMem->setText(FormatPhysMem(Status.TotalPhys));

@@ -141,6 +141,9 @@ public:
     // default text, the format of text that carries none of its own.
     TTextAttributes SelAttributes();
     TTextAttributes DefAttributes();
+    // Sets the default text's attributes again from the pane's control font (font()), with
+    // the automatic text colour, as when the pane's window is made anew.
+    void ResetDefAttributes();
     // Paragraph attributes of the paragraphs the selection touches (read from the first).
     TParaAttributes Paragraph();
 
