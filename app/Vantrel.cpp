@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/remain.h"
+#include "settings/reoption.h"
 
 int main(int argc, char* argv[]) {
     TApplication Application(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     RunGuarded([&] {
         TMainForm Form;
         // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
+        CreateTailOptionForm(&Form);
         Form.show();
         Result = QApplication::exec();
     });
