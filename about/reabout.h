@@ -4,6 +4,7 @@
 // memory and memory load at the moment the box was created.
 
 #include <QDialog>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -23,6 +24,10 @@ public:
     QLabel* Label4;
     QLabel* FreeRes;
     QPushButton* OKButton;
+
+    // Shows the box modally; tests answer it through ShowModalHook instead.
+    int ShowModal();
+    static std::function<int(TAboutBox& Box)> ShowModalHook;
 
     // Fills PhysMem and FreeRes from the current memory figures.
     void FormCreate();

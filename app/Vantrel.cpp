@@ -3,6 +3,8 @@
 
 #include "app/Application.h"
 #include "app/remain.h"
+#include "search/FindDlg.h"
+#include "settings/reoption.h"
 
 int main(int argc, char* argv[]) {
     TApplication Application(argc, argv);
@@ -12,6 +14,9 @@ int main(int argc, char* argv[]) {
     RunGuarded([&] {
         TMainForm Form;
         // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
+        CreateTailOptionForm(&Form);
+        TdlgFind FindDialog(&Form);
+        dlgFind = &FindDialog;
         Form.show();
         Result = QApplication::exec();
     });

@@ -1,5 +1,10 @@
-// The about command.
+// The Help menu's about box: a new box for every opening, so its figures are fresh.
 
 #include "app/remain.h"
 
-void TMainForm::HelpAbout(QObject* /*Sender*/) {}
+#include "about/reabout.h"
+
+void TMainForm::HelpAbout(QObject*) {
+    TAboutBox Box(this);
+    Box.ShowModal();
+}

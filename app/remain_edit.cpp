@@ -1,34 +1,178 @@
-// Edit and view commands: undo and clipboard on the active pane, font, word wrap, background
-// colour, always on top, and the lower pane following its newest line.
+// Edit and view commands: undo and the clipboard on the active pane or the find dialog's
+// field, the font dialog, word wrap, background colour, always on top, and the lower pane
+// following its newest line.
 
 #include "app/remain.h"
 
-void TMainForm::EditUndo(QObject* /*Sender*/) {
+#include "app/EditDialogs.h"
+#include "search/FindDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QWindow>
+
+namespace editdialogs {
+
+namespace {
+TFontAnswer& FontHook() {
+    static TFontAnswer Hook;
+    return Hook;
+}
+TColorAnswer& ColorHook() {
+    static TColorAnswer Hook;
+    return Hook;
+}
+} // namespace
+
+void SetFontDialogHook(TFontAnswer Answer) {
+    FontHook() = std::move(Answer);
+}
+void SetColorDialogHook(TColorAnswer Answer) {
+    ColorHook() = std::move(Answer);
+}
+const TFontAnswer& FontDialogHook() {
+    return FontHook();
+}
+const TColorAnswer& ColorDialogHook() {
+    return ColorHook();
+}
+
+} // namespace editdialogs
+
+namespace {
+
+// The find dialog's current field while the dialog is shown; the edit commands act on it then.
+QComboBox* VisibleFindField() {
+    if (dlgFind && dlgFind->isVisible())
+        return dlgFind->CurrentField();
+    return nullptr;
+}
+
+} // namespace
+
+void TMainForm::EditUndo(QObject*) {
+    if (QComboBox* Field = VisibleFindField()) {
+        if (QLineEdit* Edit = Field->lineEdit())
+            Edit->undo();
+        return;
+    }
     FActiveEditor->undo();
 }
 
-void TMainForm::EditCut(QObject* /*Sender*/) {
+void TMainForm::EditCut(QObject*) {
+    if (QComboBox* Field = VisibleFindField()) {
+        // The field goes whole to the clipboard, as long as some of it is selected.
+        QLineEdit* Edit = Field->lineEdit();
+        if (Edit && Edit->selectedText().length() > 0) {
+            QApplication::clipboard()->setText(Field->currentText());
+            Field->setEditText(QString());
+        }
+        return;
+    }
     FActiveEditor->cut();
 }
 
-void TMainForm::EditCopy(QObject* /*Sender*/) {
+void TMainForm::EditCopy(QObject*) {
+    if (QComboBox* Field = VisibleFindField()) {
+        QApplication::clipboard()->setText(Field->currentText());
+        return;
+    }
     FActiveEditor->copy();
 }
 
-void TMainForm::EditPaste(QObject* /*Sender*/) {
+void TMainForm::EditPaste(QObject*) {
+    if (QComboBox* Field = VisibleFindField()) {
+        Field->setEditText(QApplication::clipboard()->text());
+        return;
+    }
     FActiveEditor->paste();
 }
 
-void TMainForm::SelectFont(QObject* /*Sender*/) {}
+void TMainForm::SelectFont(QObject* Sender) {
+    const TTextAttributes Selection = MainEditor->SelAttributes();
+    const QFont Initial = Selection.Font();
+    const TColor Color = Selection.Color();
+    std::optional<QFont> Chosen;
+    if (const auto& Hook = editdialogs::FontDialogHook()) {
+        Chosen = Hook(Initial);
+    } else {
+        if (!FontDialog1)
+            FontDialog1 = new QFontDialog(this);
+        FontDialog1->setCurrentFont(Initial);
+        if (FontDialog1->exec() == QDialog::Accepted)
+            Chosen = FontDialog1->selectedFont();
+    }
+    // The dialog has no colour of its own: the selection's colour goes with the font.
+    if (Chosen)
+        FormattingTarget().Assign(*Chosen, Color);
+    SelectionChange(Sender);
+    MainEditor->setFocus();
+}
 
-void TMainForm::miWordWarpClick(QObject* /*Sender*/) {}
+void TMainForm::miWordWarpClick(QObject*) {
+    const bool Wrap = !miWordWarp->isChecked();
+    for (TRichEdit* Pane : {MainEditor, SubEditor}) {
+        Pane->setLineWrapMode(Wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        // Switching the mode starts the pane's default text afresh from its control font.
+        Pane->ResetDefAttributes();
+    }
+    miWordWarp->setChecked(Wrap);
+}
 
-void TMainForm::miEditBGClick(QObject* /*Sender*/) {}
+void TMainForm::miEditBGClick(QObject*) {
+    const QColor Initial = QColor(MainEditor->BGColor() & 0xFF, (MainEditor->BGColor() >> 8) & 0xFF,
+                                  (MainEditor->BGColor() >> 16) & 0xFF);
+    std::optional<QColor> Chosen;
+    if (const auto& Hook = editdialogs::ColorDialogHook()) {
+        Chosen = Hook(Initial);
+    } else {
+        if (!ColorDialog1)
+            ColorDialog1 = new QColorDialog(this);
+        ColorDialog1->setCurrentColor(Initial);
+        if (ColorDialog1->exec() == QDialog::Accepted)
+            Chosen = ColorDialog1->selectedColor();
+    }
+    if (!Chosen || !Chosen->isValid())
+        return;
+    const TColor Color = Chosen->red() | (Chosen->green() << 8) | (Chosen->blue() << 16);
+    MainEditor->SetBGColor(Color);
+    SubEditor->SetBGColor(Color);
+}
 
-void TMainForm::miTopMostClick(QObject* /*Sender*/) {}
+void TMainForm::miTopMostClick(QObject*) {
+    const bool TopMost = !miTopMost->isChecked();
+    SetTopMost(this, TopMost);
+    miTopMost->setChecked(TopMost);
+}
 
-void TMainForm::SetTopMost(QWidget* /*Window*/, bool /*TopMost*/) {}
+void TMainForm::SetTopMost(QWidget* Window, bool TopMost) {
+    Qt::WindowFlags Flags = Window->windowFlags();
+    Flags.setFlag(Qt::WindowStaysOnTopHint, TopMost);
+    QWindow* Handle = Window->windowHandle();
+    if (!Handle) {
+        Window->setWindowFlags(Flags);
+        return;
+    }
+    // Only the window's place in the stacking order changes: telling the native window
+    // directly keeps it shown where it is, at its size, and leaves the activation alone
+    // (setting the widget's flags would hide the window and show it anew).
+    Window->overrideWindowFlags(Flags);
+    Handle->setFlags(Flags);
+}
 
-void TMainForm::SubEditorChange(QObject* /*Sender*/) {}
+void TMainForm::SubEditorChange(QObject*) {
+    // The lower pane follows its newest line unless the user is working in it.
+    if (!SubEditor->hasFocus())
+        ScrollToEnd(SubEditor);
+}
 
-void TMainForm::ScrollToEnd(TRichEdit* /*Pane*/) {}
+void TMainForm::ScrollToEnd(TRichEdit* Pane) {
+    const int Line = Pane->LineFromChar(Pane->SelStart());
+    const int Lines = Pane->LineCount();
+    Pane->LineScroll(Lines - Line, 0);
+    Pane->SetSelStart(Pane->LineIndex(Lines - 1));
+}

@@ -1,50 +1,183 @@
-// The formatting tool bar, the ruler and the caret panel, all following MainEditor.
+// The formatting tool bar and caret panel: refreshing them from MainEditor's selection, and
+// the style, size, face, alignment and bullets commands on MainEditor.
 
 #include "app/remain.h"
 
-void TMainForm::SelectionChange(QObject* /*Sender*/) {}
+#include "app/Ruler.h"
+#include "app/StatusBar.h"
 
-TTextAttributes TMainForm::FormattingTarget() {
-    return MainEditor->SelLength() > 0 ? MainEditor->SelAttributes() : MainEditor->DefAttributes();
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// Sets a flag for the lifetime of the object, and clears it also when a step throws.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+// Ruler position of an indent: 4/3 pixel per point, truncated toward zero.
+int PointsToRuler(int Points) {
+    return Points * 4 / 3;
 }
 
-void TMainForm::BoldButtonClick(QObject* /*Sender*/) {}
+} // namespace
 
-void TMainForm::ItalicButtonClick(QObject* /*Sender*/) {}
+void TMainForm::SelectionChange(QObject*) {
+    TFlagGuard Refreshing(FRefreshing);
+    TParaAttributes Paragraph = MainEditor->Paragraph();
+    const int First = Paragraph.FirstIndent();
+    FirstInd->move(PointsToRuler(First) + 2, FirstInd->y());
+    LeftInd->move(PointsToRuler(Paragraph.LeftIndent() + First) + 2, LeftInd->y());
+    RightInd->move((Ruler->width() - 6) - PointsToRuler(Paragraph.RightIndent() + 6),
+                   RightInd->y());
 
-void TMainForm::UnderlineButtonClick(QObject* /*Sender*/) {}
+    // The buttons show the selection's own attributes (at the caret when nothing is
+    // selected), whichever attributes the commands would change.
+    const TTextAttributes Selection = MainEditor->SelAttributes();
+    const TFontStyles Style = Selection.Style();
+    BoldButton->setChecked((Style & fsBold) != 0);
+    ItalicButton->setChecked((Style & fsItalic) != 0);
+    UnderlineButton->setChecked((Style & fsUnderline) != 0);
+    BulletsButton->setChecked(Paragraph.Numbering() == TNumberingStyle::Bullet);
+    FontSize->setText(QString::number(Selection.Size()));
+    const QString Face = Selection.Name();
+    const int Entry = FontName->findText(Face, Qt::MatchFixedString);
+    FontName->setCurrentIndex(Entry);
+    FontName->setEditText(Face);
 
-void TMainForm::AlignButtonClick(QObject* /*Sender*/) {}
+    switch (Paragraph.Alignment()) {
+    case TAlignment::LeftJustify:
+        LeftAlign->setChecked(true);
+        break;
+    case TAlignment::RightJustify:
+        RightAlign->setChecked(true);
+        break;
+    case TAlignment::Center:
+        CenterAlign->setChecked(true);
+        break;
+    default: // justified text has no button; the group stays as it is
+        break;
+    }
+    ShowCaretPosition();
+}
 
-void TMainForm::BulletsButtonClick(QObject* /*Sender*/) {}
+TTextAttributes TMainForm::FormattingTarget() {
+    if (MainEditor->SelLength() > 0)
+        return MainEditor->SelAttributes();
+    return MainEditor->DefAttributes();
+}
 
-void TMainForm::FontNameChange(QObject* /*Sender*/) {}
+namespace {
 
-void TMainForm::FontSizeChange(QObject* /*Sender*/) {}
+// Writes the four style flags of Target at once, with Flag set or cleared.
+void ToggleStyle(TTextAttributes Target, TFontStyles Flag, bool On) {
+    TFontStyles Style = Target.Style();
+    Style = On ? (Style | Flag) : (Style & ~Flag);
+    Target.SetStyle(Style);
+}
 
-void TMainForm::RulerResize(QObject* /*Sender*/) {}
+} // namespace
 
-void TMainForm::RulerItemMouseDown(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
-                                   Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/) {}
+void TMainForm::BoldButtonClick(QObject*) {
+    if (FRefreshing)
+        return;
+    ToggleStyle(FormattingTarget(), fsBold, BoldButton->isChecked());
+}
 
-void TMainForm::RulerItemMouseMove(QObject* /*Sender*/, Qt::KeyboardModifiers /*Shift*/, int /*X*/,
-                                   int /*Y*/) {}
+void TMainForm::ItalicButtonClick(QObject*) {
+    if (FRefreshing)
+        return;
+    ToggleStyle(FormattingTarget(), fsItalic, ItalicButton->isChecked());
+}
 
-void TMainForm::FirstIndMouseUp(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
-                                Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/) {}
+void TMainForm::UnderlineButtonClick(QObject*) {
+    if (FRefreshing)
+        return;
+    ToggleStyle(FormattingTarget(), fsUnderline, UnderlineButton->isChecked());
+}
 
-void TMainForm::LeftIndMouseUp(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
-                               Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/) {}
+void TMainForm::FontSizeChange(QObject*) {
+    if (FRefreshing)
+        return;
+    const QString Text = FontSize->text();
+    bool Ok = false;
+    const int Points = Text.toInt(&Ok);
+    if (!Ok)
+        throw Exception(QStringLiteral("'%1' は整数ではありません").arg(Text));
+    FormattingTarget().SetSize(Points);
+}
 
-void TMainForm::RightIndMouseUp(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
-                                Qt::KeyboardModifiers /*Shift*/, int /*X*/, int /*Y*/) {}
+void TMainForm::FontNameChange(QObject*) {
+    if (FRefreshing)
+        return;
+    // The selected list entry, not text typed into the box.
+    const int Index = FontName->currentIndex();
+    FormattingTarget().SetName(Index >= 0 ? FontName->itemText(Index) : QString());
+}
 
-void TMainForm::ApplyTextMargins() {}
+void TMainForm::AlignButtonClick(QObject* Sender) {
+    if (FRefreshing || !Sender)
+        return;
+    const int Tag = Sender->property("Tag").toInt();
+    if (Tag < 0 || Tag > 2)
+        return;
+    MainEditor->Paragraph().SetAlignment(static_cast<TAlignment>(Tag));
+}
 
-void TMainForm::ShowCaretPosition() {}
+void TMainForm::BulletsButtonClick(QObject*) {
+    if (FRefreshing)
+        return;
+    TParaAttributes Paragraph = MainEditor->Paragraph();
+    if (BulletsButton->isChecked()) {
+        // Room for the bullet before the text.
+        if (Paragraph.LeftIndent() < 10)
+            Paragraph.SetLeftIndent(10);
+        Paragraph.SetNumbering(TNumberingStyle::Bullet);
+    } else {
+        Paragraph.SetLeftIndent(0);
+        Paragraph.SetNumbering(TNumberingStyle::None);
+    }
+}
 
-void TMainForm::LoadFontNames() {}
+void TMainForm::ShowCaretPosition() {
+    const int Pos = MainEditor->SelStart();
+    const int Line = MainEditor->LineFromChar(Pos);
+    const int Column = Pos - MainEditor->LineIndex(Line);
+    StatusBar->SetPanelText(0, QString::asprintf("行: %3d   桁: %3d", Line + 1, Column + 1));
+}
 
-void TMainForm::FormResize(QObject* /*Sender*/) {}
+void TMainForm::LoadFontNames() {
+    // Filling the list is no choice of a face: the box stays silent meanwhile.
+    const QSignalBlocker Silent(FontName);
+    QStringList Names = QFontDatabase::families();
+    std::stable_sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) {
+        return A.compare(B, Qt::CaseInsensitive) < 0;
+    });
+    FontName->addItems(Names);
+}
 
-void TMainForm::FormPaint(QObject* /*Sender*/) {}
+void TMainForm::ApplyTextMargins() {
+    const QRect Client = MainEditor->ClientRect();
+    MainEditor->SetRect(QRect(6, 0, Client.width() - 12, Client.height()));
+}
+
+void TMainForm::FormResize(QObject* Sender) {
+    ApplyTextMargins();
+    SelectionChange(Sender);
+}
+
+void TMainForm::FormPaint(QObject*) {
+    ApplyTextMargins();
+}

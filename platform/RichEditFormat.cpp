@@ -127,16 +127,23 @@ TIndents IndentsOf(const QTextBlockFormat& Format) {
 }
 
 // Block format that lays out the given indents: the other lines stand at First + Left, the
-// first line Left before them.
-QTextBlockFormat FormatOfIndents(const TIndents& Indents) {
+// first line Left before them. In a bulleted paragraph the bullet takes the first line's
+// place and the first line's text starts with the others.
+QTextBlockFormat FormatOfIndents(const TIndents& Indents, bool Bulleted) {
     QTextBlockFormat Format;
     Format.setProperty(PropFirstIndent, Indents.First);
     Format.setProperty(PropLeftIndent, Indents.Left);
     Format.setProperty(PropRightIndent, Indents.Right);
     Format.setLeftMargin(PointsToPixels(Indents.First + Indents.Left));
-    Format.setTextIndent(-PointsToPixels(Indents.Left));
+    Format.setTextIndent(Bulleted ? 0.0 : -PointsToPixels(Indents.Left));
     Format.setRightMargin(PointsToPixels(Indents.Right));
     return Format;
+}
+
+// Lays a block out again after its indents or its bullet changed.
+void ApplyIndents(const QTextBlock& Block, const TIndents& Indents) {
+    QTextCursor BlockCursor(Block);
+    BlockCursor.mergeBlockFormat(FormatOfIndents(Indents, Block.textList() != nullptr));
 }
 
 } // namespace
@@ -187,7 +194,11 @@ void TTextAttributes::Write(const QTextCharFormat& Changes) {
 
 QFont TTextAttributes::Font() const {
     const QTextCharFormat Format = Read();
-    return Format.font().resolve(FPane->document()->defaultFont());
+    QFont Resolved = Format.font().resolve(FPane->document()->defaultFont());
+    // Sizes are handed out in points, also for a face given in pixels.
+    if (Resolved.pointSize() <= 0)
+        Resolved.setPointSize(std::max(MinPoints, FontPoints(Resolved, FPane)));
+    return Resolved;
 }
 
 TFontStyles TTextAttributes::Style() const {
@@ -328,8 +339,7 @@ void WriteIndent(TRichEdit* Pane, int TIndents::*Field, int Points) {
     for (const QTextBlock& Block : TouchedBlocks(Cursor)) {
         TIndents Indents = IndentsOf(Block.blockFormat());
         Indents.*Field = Points;
-        QTextCursor BlockCursor(Block);
-        BlockCursor.mergeBlockFormat(FormatOfIndents(Indents));
+        ApplyIndents(Block, Indents);
     }
     Cursor.endEditBlock();
 }
@@ -442,6 +452,8 @@ void TParaAttributes::SetNumbering(TNumberingStyle Numbering) {
                 List->remove(Block);
         }
     }
+    for (const QTextBlock& Block : Blocks)
+        ApplyIndents(Block, IndentsOf(Block.blockFormat()));
     Cursor.endEditBlock();
 }
 
@@ -453,6 +465,15 @@ TTextAttributes TRichEdit::SelAttributes() {
 
 TTextAttributes TRichEdit::DefAttributes() {
     return TTextAttributes(this, TTextAttributes::TTarget::Default);
+}
+
+void TRichEdit::ResetDefAttributes() {
+    document()->setDefaultFont(font());
+    setProperty(DefColorProperty, QVariant());
+    setProperty(DefCharsetProperty, QVariant());
+    QPalette Palette = palette();
+    Palette.setColor(QPalette::Text, QApplication::palette(this).color(QPalette::Text));
+    setPalette(Palette);
 }
 
 TParaAttributes TRichEdit::Paragraph() {

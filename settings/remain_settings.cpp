@@ -1,9 +1,146 @@
-// The main window's settings: load at creation, save on close, and the options command.
+// The main window's settings: loaded from the settings file at creation, written back when the
+// window closes, and the command that edits the tail options.
 
 #include "app/remain.h"
+#include "platform/CodePage.h"
+#include "settings/IniFileCtrls.h"
+#include "settings/IntText.h"
+#include "settings/SettingsFile.h"
+#include "settings/reoption.h"
 
-void TMainForm::LoadSettings() {}
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
 
-void TMainForm::SaveSettings() {}
+namespace {
 
-void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {}
+bool SettingsFileExists(const QString& Name) {
+    const QFileInfo Info(Name);
+    return Info.exists() && !Info.isDir();
+}
+
+// A flag list: entry i checked when the lowest 8 bits of its number are not zero. Only the
+// first 256 entries are taken; an entry that is not a number is unchecked.
+void ReadFlags(const TIniFileEx& Ini, const QByteArray& Key,
+               std::array<bool, MaxKeywordFlags>& Flags) {
+    Flags.fill(false);
+    const QList<QByteArray> Entries = CommaTextToList(Ini.ReadString("Tail", Key, QByteArray()));
+    for (qsizetype i = 0; i < Entries.size() && i < MaxKeywordFlags; ++i)
+        Flags[size_t(i)] = (StrToIntDef(Entries[i], 0) & 0xFF) != 0;
+}
+
+// One "1" or "0" per entry of List; entries past the 256 flags are "0".
+void WriteFlags(TIniFileEx& Ini, const QByteArray& Key, const QByteArray& List,
+                const std::array<bool, MaxKeywordFlags>& Flags) {
+    const qsizetype Count = CommaTextToList(List).size();
+    QList<QByteArray> Entries;
+    Entries.reserve(Count);
+    for (qsizetype i = 0; i < Count; ++i)
+        Entries << QByteArray(i < MaxKeywordFlags && Flags[size_t(i)] ? "1" : "0");
+    Ini.WriteString("Tail", Key, ListToCommaText(Entries));
+}
+
+// Point size of the pane's control font; a font given in pixels is converted at the pane's
+// resolution, rounded to the nearest point (15 pixels at 96 dpi are 11 points).
+int ControlFontPoints(const QWidget* Pane) {
+    const QFont Font = Pane->font();
+    if (Font.pointSize() > 0)
+        return Font.pointSize();
+    return int(std::lround(Font.pixelSize() * 72.0 / Pane->logicalDpiY()));
+}
+
+} // namespace
+
+void TMainForm::LoadSettings() {
+    const QString Name = SettingsFileName();
+    if (!SettingsFileExists(Name)) {
+        // First run: the options the file would give for missing keys; panes as laid out.
+        FTailOptions = DefaultTailOptions();
+        return;
+    }
+    const TIniFileEx Ini(Name);
+    FTailOptions.OutCounter = Ini.ReadBool("Tail", "OutCounter", false);
+    FTailOptions.OutDateTime = Ini.ReadBool("Tail", "OutDateTime", false);
+    FTailOptions.CheckTimeStamp = Ini.ReadBool("Tail", "CheckTimeStamp", false);
+    FTailOptions.CheckFileSize = Ini.ReadBool("Tail", "CheckFileSize", DefCheckFileSize);
+    FTailOptions.SleepTime = Ini.ReadInteger("Tail", "SleepTime", DefSleepTime);
+    FTailOptions.Keywords = Ini.ReadString("Tail", "Keywords", QByteArray());
+    FTailOptions.Filter = Ini.ReadString("Tail", "Filter", QByteArray());
+    FTailOptions.UseKeyword = Ini.ReadBool("Tail", "UseKeyword", false);
+    FTailOptions.UseFilter = Ini.ReadBool("Tail", "UseFilter", false);
+    FTailOptions.AllOutput = Ini.ReadBool("Tail", "AllOutput", false);
+    FTailOptions.Priority = Ini.ReadInteger("Tail", "Priority", DefPriority);
+    FTailOptions.KeywordColor = Ini.ReadInteger("Keyword", "Color", DefKeywordColor);
+
+    FTailOptions.KeywordStyle = 0;
+    if (Ini.ReadBool("Keyword", "Bold", DefKeywordBold))
+        FTailOptions.KeywordStyle |= fsBold;
+    if (Ini.ReadBool("Keyword", "Underline", false))
+        FTailOptions.KeywordStyle |= fsUnderline;
+    if (Ini.ReadBool("Keyword", "Italic", false))
+        FTailOptions.KeywordStyle |= fsItalic;
+
+    ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
+    ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
+
+    MainEditor->SetBGColor(Ini.ReadInteger("Editor", "BGColor", DefBGColor));
+    TTextAttributes Default = MainEditor->DefAttributes();
+    Default.SetSize(Ini.ReadInteger("Editor", "FontSize", DefFontSize));
+    Default.SetName(platform::AnsiToDisplay(Ini.ReadString("Editor", "FontName", QByteArray())));
+    Default.SetColor(Ini.ReadInteger("Editor", "ForeColor", DefForeColor));
+
+    SubEditor->SetBGColor(MainEditor->BGColor());
+    TTextAttributes SubDefault = SubEditor->DefAttributes();
+    SubDefault.Assign(Default.Font(), Default.Color());
+    SubDefault.SetCharset(Default.Charset());
+}
+
+void TMainForm::SaveSettings() {
+    const QString Name = SettingsFileName();
+    if (!SettingsFileExists(Name)) {
+        // A file that cannot even be created is reported like any refused write, so that the
+        // user learns the settings were not saved.
+        QFile Empty(Name);
+        if (!Empty.open(QIODevice::WriteOnly))
+            throw Exception(
+                QStringLiteral("%1 に書き込めません").arg(QFileInfo(Name).absoluteFilePath()));
+    }
+    TIniFileEx Ini(Name);
+    Ini.WriteBool("Tail", "OutCounter", FTailOptions.OutCounter);
+    Ini.WriteBool("Tail", "OutDateTime", FTailOptions.OutDateTime);
+    Ini.WriteBool("Tail", "CheckTimeStamp", FTailOptions.CheckTimeStamp);
+    Ini.WriteBool("Tail", "CheckFileSize", FTailOptions.CheckFileSize);
+    Ini.WriteInteger("Tail", "SleepTime", FTailOptions.SleepTime);
+    Ini.WriteString("Tail", "Keywords", FTailOptions.Keywords);
+    Ini.WriteString("Tail", "Filter", FTailOptions.Filter);
+    Ini.WriteBool("Tail", "UseKeyword", FTailOptions.UseKeyword);
+    Ini.WriteBool("Tail", "UseFilter", FTailOptions.UseFilter);
+    Ini.WriteBool("Tail", "AllOutput", FTailOptions.AllOutput);
+    Ini.WriteInteger("Tail", "Priority", FTailOptions.Priority);
+    WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
+    WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
+
+    Ini.WriteInteger("Keyword", "Color", FTailOptions.KeywordColor);
+    Ini.WriteBool("Keyword", "Bold", FTailOptions.KeywordStyle & fsBold);
+    Ini.WriteBool("Keyword", "Underline", FTailOptions.KeywordStyle & fsUnderline);
+    Ini.WriteBool("Keyword", "Italic", FTailOptions.KeywordStyle & fsItalic);
+
+    // The font keys come from the pane's control font, the one its layout gives it, not from
+    // the default text format that the load sets; that font has the window-text colour.
+    Ini.WriteInteger("Editor", "BGColor", MainEditor->BGColor());
+    Ini.WriteInteger("Editor", "FontSize", ControlFontPoints(MainEditor));
+    Ini.WriteString("Editor", "FontName", platform::DisplayToAnsi(MainEditor->font().family()));
+    Ini.WriteInteger("Editor", "ForeColor", clWindowText);
+}
+
+void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
+    if (!frmTailOption)
+        CreateTailOptionForm(this);
+    frmTailOption->LoadOptions(FTailOptions);
+    if (frmTailOption->ShowModal() != QDialog::Accepted)
+        return;
+    // Replaces the options as a whole; a running worker keeps its own copy until the next start.
+    TTailOptions Options;
+    frmTailOption->StoreOptions(Options);
+    FTailOptions = Options;
+}

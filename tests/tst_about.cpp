@@ -1,0 +1,115 @@
+// The about box's figures: formatting of the total and the load, the meminfo reading, and
+// fresh figures for every box.
+
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include "about/reabout.h"
+#include "app/remain.h"
+#include "platform/MemoryStatus.h"
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { platform::SetMemoryQuery({}); }
+
+    void physMemText_data() {
+        QTest::addColumn<quint64>("Bytes");
+        QTest::addColumn<QString>("Digits"); // '_' stands for the locale's group separator
+        QTest::newRow("1,048,576,000 bytes") << quint64(1048576000) << "1_024_000";
+        QTest::newRow("rounds to whole KB") << quint64(1535) << "1";
+        QTest::newRow("half rounds up") << quint64(1536) << "2";
+        QTest::newRow("beyond 32 bits") << quint64(17179869184ULL) << "16_777_216";
+    }
+    void physMemText() {
+        QFETCH(quint64, Bytes);
+        QFETCH(QString, Digits);
+        const QString Expected =
+            QString(Digits).replace(QLatin1Char('_'), QLocale().groupSeparator()) + " KB";
+        QCOMPARE(TAboutBox::FormatPhysMem(Bytes), Expected);
+    }
+
+    void meminfo_data() {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::addColumn<quint64>("Total");
+        QTest::addColumn<int>("Load");
+        QTest::newRow("available") << QByteArray("MemTotal:  1000 kB\nMemFree: 10 kB\n"
+                                                 "MemAvailable:   250 kB\n")
+                                   << quint64(1024000) << 75;
+        QTest::newRow("all free") << QByteArray("MemTotal: 2000 kB\nMemAvailable: 2000 kB\n")
+                                  << quint64(2048000) << 0;
+        QTest::newRow("old kernel without MemAvailable")
+            << QByteArray("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 100 kB\nCached: 300 kB\n")
+            << quint64(1024000) << 50;
+        QTest::newRow("unreadable") << QByteArray("garbage\n") << quint64(0) << 0;
+        QTest::newRow("more available than total")
+            << QByteArray("MemTotal: 100 kB\nMemAvailable: 500 kB\n") << quint64(102400) << 0;
+    }
+    void meminfo() {
+        QFETCH(QByteArray, Text);
+        QFETCH(quint64, Total);
+        QFETCH(int, Load);
+        const platform::TMemoryStatus Status = platform::ParseMemInfo(Text);
+        QCOMPARE(quint64(Status.TotalPhys), Total);
+        QCOMPARE(Status.MemoryLoad, Load);
+    }
+
+    void systemFiguresAreSane() {
+        const platform::TMemoryStatus Status = platform::GlobalMemoryStatus();
+        QVERIFY(Status.TotalPhys > 0);
+        QVERIFY(Status.MemoryLoad >= 0 && Status.MemoryLoad <= 100);
+    }
+
+    void boxShowsQueryFiguresAnewEachTime() {
+        platform::TMemoryStatus Figures{1048576000, 0};
+        platform::SetMemoryQuery([&] { return Figures; });
+        TAboutBox First;
+        const QString Sep = QLocale().groupSeparator();
+        QCOMPARE(First.PhysMem->text(), QString("1_024_000 KB").replace(QLatin1Char('_'), Sep));
+        QCOMPARE(First.FreeRes->text(), QString("0 %"));
+        QCOMPARE(First.windowTitle(), QString("About Vantrel"));
+
+        Figures = {2048ULL * 1024 * 1024, 37};
+        TAboutBox Second;
+        QCOMPARE(Second.PhysMem->text(), QString("2_097_152 KB").replace(QLatin1Char('_'), Sep));
+        QCOMPARE(Second.FreeRes->text(), QString("37 %"));
+        // The first box keeps the figures of its own moment.
+        QCOMPARE(First.FreeRes->text(), QString("0 %"));
+    }
+
+    void helpAboutOpensAFreshBoxEachTime() {
+        TMainForm Form;
+        int Load = 10;
+        platform::SetMemoryQuery([&] { return platform::TMemoryStatus{1048576000, Load}; });
+        QStringList Shown;
+        QList<QPointer<TAboutBox>> Boxes;
+        TAboutBox::ShowModalHook = [&](TAboutBox& Box) {
+            Shown << Box.FreeRes->text();
+            Boxes << QPointer<TAboutBox>(&Box);
+            return int(QDialog::Rejected);
+        };
+        Form.HelpAbout(Form.HelpAboutItem);
+        Load = 55;
+        Form.HelpAbout(Form.HelpAboutItem);
+        TAboutBox::ShowModalHook = nullptr;
+        QCOMPARE(Shown, QStringList({"10 %", "55 %"}));
+        // Each box is gone once its modal loop has ended.
+        QCOMPARE(Boxes.size(), 2);
+        QVERIFY(Boxes[0].isNull() && Boxes[1].isNull());
+    }
+
+    void okButtonClosesAsCancel() {
+        TAboutBox Box;
+        Box.show();
+        QVERIFY(Box.OKButton->isDefault());
+        Box.OKButton->click();
+        QVERIFY(!Box.isVisible());
+        QCOMPARE(Box.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

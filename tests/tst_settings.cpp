@@ -1,0 +1,185 @@
+// Loading and saving the settings file through the main window: what a hand-edited file loads
+// as, what a save leaves in the file, and a save that cannot write.
+
+#include "app/remain.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "settings/SettingsFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QByteArray Repeat(const QByteArray& Entry, int Count) {
+    QList<QByteArray> Entries;
+    for (int i = 0; i < Count; ++i)
+        Entries << Entry;
+    return Entries.join(',');
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+
+    QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
+    QByteArray Contents() const {
+        QFile File(Path());
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+    }
+    std::unique_ptr<TMainForm> NewForm() const { return std::make_unique<TMainForm>(); }
+
+private slots:
+    void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Utf8); }
+    void init() {
+        QFile::remove(Path());
+        SetSettingsFileName(Path());
+    }
+    void cleanup() {
+        SetSettingsFileName(QString());
+        platform::SetMessageBoxHook({});
+    }
+
+    void loadsStoredValues_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<TTailOptions>("expected");
+
+        const TTailOptions Def = DefaultTailOptions();
+        QTest::newRow("empty file") << QByteArray() << Def;
+        TTailOptions O = Def;
+        O.SleepTime = 250;
+        QTest::newRow("only SleepTime 250") << QByteArray("[Tail]\nSleepTime=250\n") << O;
+        O.SleepTime = 16;
+        QTest::newRow("0x10") << QByteArray("[tail]\nsleeptime=0x10\n") << O;
+        QTest::newRow("abc is the default") << QByteArray("[Tail]\nSleepTime=abc\n") << Def;
+        QTest::newRow("yes is false") << QByteArray("[Tail]\nOutCounter=yes\n") << Def;
+        O = Def;
+        O.OutCounter = true;
+        QTest::newRow("2 is true") << QByteArray("[Tail]\nOutCounter=2\n") << O;
+        O = Def;
+        O.Priority = 9;
+        O.SleepTime = -5;
+        QTest::newRow("out of range taken as read")
+            << QByteArray("[Tail]\nPriority=9\nSleepTime=-5\n") << O;
+        O = Def;
+        O.KeywordColor = clWindowText;
+        O.KeywordStyle = fsItalic | fsUnderline;
+        QTest::newRow("keyword look")
+            << QByteArray("[Keyword]\nColor=-2147483640\nBold=0\nItalic=1\nUnderline=1\n") << O;
+        O = Def;
+        O.Keywords = "error,\"two words\"";
+        O.KeywordFlags[0] = true;
+        QTest::newRow("flag list shorter than its list")
+            << QByteArray("[Tail]\nKeywords=error,\"two words\"\nKeywordFlags=1\n") << O;
+        O = Def;
+        O.FilterFlags[0] = O.FilterFlags[2] = true;
+        QTest::newRow("flag 256 is unchecked, 0x101 and junk")
+            << QByteArray("[Tail]\nFilterFlags=1,256,0x101,x\n") << O;
+        O = Def;
+        O.KeywordFlags.fill(true);
+        QTest::newRow("300 flag entries: 256 used")
+            << ("[Tail]\nKeywordFlags=" + Repeat("1", 300) + "\n") << O;
+        O = Def;
+        O.Keywords = Repeat("abcdefgh", 400);
+        QTest::newRow("value over 2047 characters kept whole")
+            << ("[Tail]\nKeywords=" + O.Keywords + "\n") << O;
+    }
+    void loadsStoredValues() {
+        QFETCH(QByteArray, file);
+        QFETCH(TTailOptions, expected);
+        testsupport::WriteFile(Path(), file);
+        auto Form = NewForm();
+        QVERIFY(Form->FTailOptions == expected);
+    }
+
+    void firstRunTakesDefaultsAndKeepsLayout() {
+        auto Layout = NewForm(); // with a file that sets nothing for the panes
+        QFile::remove(Path());
+        auto Form = NewForm();
+        QVERIFY(Form->FTailOptions == DefaultTailOptions());
+        QVERIFY(!QFile::exists(Path()));
+        QCOMPARE(Form->MainEditor->BGColor(), Layout->MainEditor->BGColor());
+        QCOMPARE(Form->MainEditor->DefAttributes().Size(),
+                 Layout->MainEditor->DefAttributes().Size());
+    }
+
+    void editorKeysApplyToBothPanes() {
+        testsupport::WriteFile(Path(), "[Editor]\nBGColor=255\nFontSize=20\nFontName=Serif\n"
+                                       "ForeColor=0xFF0000\n");
+        auto Form = NewForm();
+        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+            QCOMPARE(Pane->BGColor(), clRed);
+            QCOMPARE(Pane->DefAttributes().Size(), 20);
+            QCOMPARE(Pane->DefAttributes().Name(), QStringLiteral("Serif"));
+            QCOMPARE(Pane->DefAttributes().Color(), TColor(0xFF0000));
+        }
+        // The save writes the pane's layout font, not the size the file asked for.
+        Form->SaveSettings();
+        QVERIFY(Contents().contains("\nBGColor=255\nFontSize=11\n"));
+    }
+
+    void writesFromNothingInOrder() {
+        auto Form = NewForm();
+        QFile::remove(Path());
+        TTailOptions O;
+        O.OutCounter = true;
+        O.SleepTime = 500;
+        O.Keywords = "a,\"b c\",d";
+        O.KeywordFlags[1] = true;
+        O.Priority = 6;
+        O.KeywordColor = 0x00FF00;
+        O.KeywordStyle = fsUnderline;
+        Form->FTailOptions = O;
+        Form->SaveSettings();
+        QCOMPARE(Contents(),
+                 QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
+                            "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
+                            "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
+                            "KeywordFlags=0,1,0\nFilterFlags=\n"
+                            "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
+                            "[Editor]\nBGColor=" +
+                            QByteArray::number(Form->MainEditor->BGColor()) +
+                            "\nFontSize=11\nFontName=ＭＳ ゴシック\nForeColor=-2147483640\n"));
+        auto Again = NewForm();
+        QVERIFY(Again->FTailOptions == O);
+    }
+
+    void handEditedFileKeepsItsOwnLines() {
+        const QByteArray Before = "; my settings\r\n[Tail]\r\nOutCounter=2\r\nMine=keep me\r\n"
+                                  "\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
+                                  "Color=0x0000FF\r\n";
+        testsupport::WriteFile(Path(), Before);
+        auto Form = NewForm();
+        Form->SaveSettings();
+        const QByteArray After = Contents();
+        QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=1\r\nMine=keep me\r\n"));
+        QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
+                               "\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
+                               "Color=255\r\nBold=1\r\n"));
+        QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
+        QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
+    }
+
+    void flagsWrittenOnePerEntry() {
+        auto Form = NewForm();
+        QList<QByteArray> Entries;
+        for (int i = 0; i < 300; ++i)
+            Entries << "k" + QByteArray::number(i);
+        Form->FTailOptions.Keywords = ListToCommaText(Entries);
+        Form->FTailOptions.KeywordFlags.fill(true);
+        Form->FTailOptions.Filter = "x";
+        Form->FTailOptions.FilterFlags[0] = true;
+        Form->SaveSettings();
+        QVERIFY(Contents().contains("\nKeywordFlags=" + Repeat("1", 256) + "," + Repeat("0", 44) +
+                                    "\nFilterFlags=1\n"));
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
