@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/MemoryStatus.h"
@@ -96,6 +97,16 @@ void TAboutBox::FormCreate() {
     PhysMem->adjustSize();
     FreeRes->setText(FormatMemoryLoad(Status.MemoryLoad));
     FreeRes->adjustSize();
+    // A stand-in face may be wider than the designed one: the figures then move right of
+    // their captions, and the box widens rather than letting them overlap or be cut.
+    const int Gap = 6;
+    PhysMem->move(std::max(275, Label3->geometry().right() + Gap), PhysMem->y());
+    FreeRes->move(std::max(276, PhysMem->x() + 1), FreeRes->y());
+    const int Needed = std::max(PhysMem->geometry().right(), FreeRes->geometry().right()) + 16;
+    if (Needed > width()) {
+        setFixedSize(Needed, height());
+        OKButton->move(Needed - 357 + 256, OKButton->y());
+    }
 }
 
 QString TAboutBox::FormatPhysMem(quint64 TotalBytes) {

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QWindow>
 
 namespace editdialogs {
 
@@ -149,23 +150,18 @@ void TMainForm::miTopMostClick(QObject*) {
 }
 
 void TMainForm::SetTopMost(QWidget* Window, bool TopMost) {
-    if (Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == TopMost)
+    Qt::WindowFlags Flags = Window->windowFlags();
+    Flags.setFlag(Qt::WindowStaysOnTopHint, TopMost);
+    QWindow* Handle = Window->windowHandle();
+    if (!Handle) {
+        Window->setWindowFlags(Flags);
         return;
-    // Changing a window flag re-creates the native window and hides it: show it again in its
-    // place and size, without taking the activation from whichever window has it.
-    const bool Visible = Window->isVisible();
-    const QRect Geometry = Window->geometry();
-    const Qt::WindowStates States = Window->windowState();
-    const bool NoActivate = Window->testAttribute(Qt::WA_ShowWithoutActivating);
-    Window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    Window->setWindowFlag(Qt::WindowStaysOnTopHint, TopMost);
-    if (Visible) {
-        if (States == Qt::WindowNoState)
-            Window->setGeometry(Geometry);
-        Window->setWindowState(States);
-        Window->show();
     }
-    Window->setAttribute(Qt::WA_ShowWithoutActivating, NoActivate);
+    // Only the window's place in the stacking order changes: telling the native window
+    // directly keeps it shown where it is, at its size, and leaves the activation alone
+    // (setting the widget's flags would hide the window and show it anew).
+    Window->overrideWindowFlags(Flags);
+    Handle->setFlags(Flags);
 }
 
 void TMainForm::SubEditorChange(QObject*) {

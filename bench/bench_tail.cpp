@@ -39,10 +39,11 @@ public:
     std::vector<Clock::time_point> Arrivals;
 };
 
-// Runs the UI thread's hand-offs until Done holds.
+// Runs the UI thread's hand-offs until Done holds; every hand-off posts an event, so waiting
+// for events leaves the CPU to the worker.
 template <typename F> void SpinUntil(F Done) {
     while (!Done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double Percentile(std::vector<double> Values, double P) {
@@ -105,6 +106,10 @@ void HandOffRoundTrip(int Count) {
                 std::chrono::duration<double, std::micro>(Clock::now() - Start).count());
         }
     }));
+    // The end of the thread posts an event too, so the wait below wakes for it.
+    QObject::connect(
+        Worker.get(), &QThread::finished, QCoreApplication::instance(), [] {},
+        Qt::QueuedConnection);
     Worker->start();
     SpinUntil([&] { return Worker->isFinished(); });
     Worker->wait();
@@ -124,7 +129,8 @@ void DetectionLatency(const QString& Path, int Writes) {
     TTailThread Worker(Path, true, &Sink);
     Worker.SetOptions(Options);
     Worker.start();
-    SpinUntil([&] { return Worker.PollCount() >= 1; });
+    while (Worker.PollCount() < 1)
+        QThread::msleep(1);
     for (int I = 0; I < Writes; ++I) {
         // Writes fall at different points of the poll pause.
         QThread::msleep(static_cast<unsigned long>((I * 37) % 100));

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,6 +32,10 @@ void TRichEdit::AppendLine(const QString& Line) {
         throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
     // Appends are not undoable: switching the undo stack off and on again empties it.
     Doc->setUndoRedoEnabled(false);
+    // The pane reports one change once the line is in and the caret stands at the end, so
+    // that a change handler sees the finished append.
+    const int Before = textCursor().position();
+    QSignalBlocker Quiet(this);
     QTextCursor Cursor(Doc);
     Cursor.movePosition(QTextCursor::End);
     // The new line takes the pane's plain default look, not the look of a keyword that may
@@ -42,7 +47,13 @@ void TRichEdit::AppendLine(const QString& Line) {
     Cursor.insertText(Line, QTextCharFormat());
     Doc->setUndoRedoEnabled(true);
     Doc->setModified(true);
+    Quiet.unblock();
+    // The caret may have moved with the inserted text while the pane was quiet.
+    const bool Reported = textCursor().position() != Cursor.position();
     setTextCursor(Cursor);
+    if (!Reported && Cursor.position() != Before)
+        emit cursorPositionChanged();
+    emit textChanged();
 }
 
 int TRichEdit::LineCount() const {

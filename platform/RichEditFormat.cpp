@@ -194,7 +194,11 @@ void TTextAttributes::Write(const QTextCharFormat& Changes) {
 
 QFont TTextAttributes::Font() const {
     const QTextCharFormat Format = Read();
-    return Format.font().resolve(FPane->document()->defaultFont());
+    QFont Resolved = Format.font().resolve(FPane->document()->defaultFont());
+    // Sizes are handed out in points, also for a face given in pixels.
+    if (Resolved.pointSize() <= 0)
+        Resolved.setPointSize(std::max(MinPoints, FontPoints(Resolved, FPane)));
+    return Resolved;
 }
 
 TFontStyles TTextAttributes::Style() const {

@@ -3,10 +3,12 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
 #include "about/reabout.h"
+#include "app/remain.h"
 #include "platform/MemoryStatus.h"
 
 class TestAbout : public QObject {
@@ -76,6 +78,27 @@ private slots:
         QCOMPARE(Second.FreeRes->text(), QString("37 %"));
         // The first box keeps the figures of its own moment.
         QCOMPARE(First.FreeRes->text(), QString("0 %"));
+    }
+
+    void helpAboutOpensAFreshBoxEachTime() {
+        TMainForm Form;
+        int Load = 10;
+        platform::SetMemoryQuery([&] { return platform::TMemoryStatus{1048576000, Load}; });
+        QStringList Shown;
+        QList<QPointer<TAboutBox>> Boxes;
+        TAboutBox::ShowModalHook = [&](TAboutBox& Box) {
+            Shown << Box.FreeRes->text();
+            Boxes << QPointer<TAboutBox>(&Box);
+            return int(QDialog::Rejected);
+        };
+        Form.HelpAbout(Form.HelpAboutItem);
+        Load = 55;
+        Form.HelpAbout(Form.HelpAboutItem);
+        TAboutBox::ShowModalHook = nullptr;
+        QCOMPARE(Shown, QStringList({"10 %", "55 %"}));
+        // Each box is gone once its modal loop has ended.
+        QCOMPARE(Boxes.size(), 2);
+        QVERIFY(Boxes[0].isNull() && Boxes[1].isNull());
     }
 
     void okButtonClosesAsCancel() {

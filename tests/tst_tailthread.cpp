@@ -251,6 +251,25 @@ private slots:
         }
     }
 
+    // No list lock is held while a keyword line is handed over: the user-interface side can
+    // add keywords and filters meanwhile (a held lock would dead-lock here).
+    void listsGrowDuringHandOff() {
+        TTailOptions Options = BaseOptions(true, false);
+        Options.UseKeyword = true;
+        Options.Keywords = "hit";
+        Options.KeywordFlags[0] = true;
+        WriteFile(FPath, "hit\n");
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        Sink.OnSubLine = [&] {
+            Worker->AddKeyword("more");
+            Worker->AddFilter("less");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.SubLines.size(), 1, Bound);
+        QCOMPARE(Worker->Keywords(), (ByteList{"hit", "more"}));
+        QCOMPARE(Worker->Filters(), ByteList{"less"});
+    }
+
     void numberThenDateTime() {
         TTailOptions Options = BaseOptions(true, true);
         Options.OutDateTime = true;

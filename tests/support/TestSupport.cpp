@@ -31,6 +31,8 @@ void TRecordingSink::AddMainLine(const QByteArray& Line) {
 void TRecordingSink::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen,
                                 TColor Color, TFontStyles Style) {
     SubLines.append({Line, KeywordStart, KeywordLen, Color, Style});
+    if (OnSubLine)
+        OnSubLine();
 }
 
 void TRecordingSink::ShowWarning(const QString& Text) {

@@ -48,6 +48,8 @@ public:
     int Capacity = -1;
     QString FullText = QStringLiteral("RichEdit での行の挿入エラー");
     std::function<void()> OnEnded;
+    // Called inside AddSubLine, on the user-interface thread, while the worker waits.
+    std::function<void()> OnSubLine;
 };
 
 } // namespace testsupport

@@ -1,0 +1,318 @@
+// Edit and view commands of the main window: the clipboard and undo on a pane or on the find
+// dialog's field, the font and colour dialogs, word wrap, always on top, and the lower pane
+// following its newest line.
+
+#include "app/EditDialogs.h"
+#include "app/remain.h"
+#include "search/FindDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QWindow>
+#include <QtTest>
+
+class TestEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void editCommands_data();
+    void editCommands();
+    void fontDialogChangesMainEditor_data();
+    void fontDialogChangesMainEditor();
+    void wordWrapKeepsPanes();
+    void backgroundColourOfBothPanes();
+    void alwaysOnTopKeepsPlace();
+    void lowerPaneFollowsNewestLine();
+    void lowerPaneStaysWhileUserIsInIt();
+
+private:
+    TMainForm* Form = nullptr;
+};
+
+void TestEdit::init() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    Form = new TMainForm;
+    Form->resize(747, 502);
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    dlgFind = new TdlgFind(Form);
+}
+
+void TestEdit::cleanup() {
+    delete dlgFind;
+    dlgFind = nullptr;
+    delete Form;
+    Form = nullptr;
+    editdialogs::SetFontDialogHook({});
+    editdialogs::SetColorDialogHook({});
+}
+
+// Each row: which pane is active, whether the find dialog is open with its keyword partly
+// selected, the clipboard before, the command; then the clipboard, the keyword and the
+// active pane's text afterwards.
+void TestEdit::editCommands_data() {
+    QTest::addColumn<QString>("Active");
+    QTest::addColumn<bool>("DialogOpen");
+    QTest::addColumn<bool>("KeywordSelected");
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("ClipboardAfter");
+    QTest::addColumn<QString>("KeywordAfter");
+    QTest::addColumn<QString>("PaneAfter");
+
+    // The pane's text is "alpha beta" with "beta" selected; the clipboard holds "clip".
+    QTest::newRow("copy from pane") << "main" << false << false << "copy"
+                                    << "beta"
+                                    << "key word"
+                                    << "alpha beta";
+    QTest::newRow("cut from pane") << "main" << false << false << "cut"
+                                   << "beta"
+                                   << "key word"
+                                   << "alpha ";
+    QTest::newRow("paste into pane") << "main" << false << false << "paste"
+                                     << "clip"
+                                     << "key word"
+                                     << "alpha clip";
+    QTest::newRow("undo in pane") << "main" << false << false << "typeundo"
+                                  << "clip"
+                                  << "key word"
+                                  << "alpha beta";
+    QTest::newRow("copy from lower pane") << "sub" << false << false << "copy"
+                                          << "beta"
+                                          << "key word"
+                                          << "alpha beta";
+    QTest::newRow("undo in lower pane") << "sub" << false << false << "typeundo"
+                                        << "clip"
+                                        << "key word"
+                                        << "alpha beta";
+    QTest::newRow("dialog: copy takes the whole keyword") << "main" << true << false << "copy"
+                                                          << "key word"
+                                                          << "key word"
+                                                          << "alpha beta";
+    QTest::newRow("dialog: cut with part selected") << "main" << true << true << "cut"
+                                                    << "key word"
+                                                    << ""
+                                                    << "alpha beta";
+    QTest::newRow("dialog: cut with nothing selected") << "main" << true << false << "cut"
+                                                       << "clip"
+                                                       << "key word"
+                                                       << "alpha beta";
+    QTest::newRow("dialog: paste replaces the keyword") << "main" << true << true << "paste"
+                                                        << "clip"
+                                                        << "clip"
+                                                        << "alpha beta";
+    QTest::newRow("dialog: paste without text empties it")
+        << "main" << true << false << "pasteempty"
+        << ""
+        << ""
+        << "alpha beta";
+}
+
+void TestEdit::editCommands() {
+    QFETCH(QString, Active);
+    QFETCH(bool, DialogOpen);
+    QFETCH(bool, KeywordSelected);
+    QFETCH(QString, Command);
+    QFETCH(QString, ClipboardAfter);
+    QFETCH(QString, KeywordAfter);
+    QFETCH(QString, PaneAfter);
+
+    TRichEdit* Pane = Active == "main" ? Form->MainEditor : Form->SubEditor;
+    Pane->AppendLine("alpha beta");
+    Pane->setFocus();
+    QTRY_COMPARE(Form->FActiveEditor, Pane);
+    if (Command == "typeundo") {
+        Pane->SetSelStart(10);
+        QTest::keyClicks(Pane, "XY");
+        QCOMPARE(Pane->Text(), QString("alpha betaXY"));
+    }
+    Pane->SetSelStart(6);
+    Pane->SetSelLength(4);
+
+    QComboBox* Keyword = dlgFind->txtKeyword;
+    Keyword->setEditText("key word");
+    if (DialogOpen) {
+        dlgFind->ShowFor(Pane);
+        QVERIFY(dlgFind->isVisible());
+    }
+    if (KeywordSelected)
+        Keyword->lineEdit()->setSelection(0, 3);
+    else
+        Keyword->lineEdit()->deselect();
+
+    QClipboard* Clipboard = QApplication::clipboard();
+    if (Command == "pasteempty")
+        Clipboard->setMimeData(new QMimeData); // no text at all
+    else
+        Clipboard->setText("clip");
+
+    if (Command == "copy")
+        Form->EditCopy(Form->EditCopyItem);
+    else if (Command == "cut")
+        Form->EditCut(Form->EditCutItem);
+    else if (Command.startsWith("paste"))
+        Form->EditPaste(Form->EditPasteItem);
+    else
+        Form->EditUndo(Form->EditUndoItem);
+
+    QCOMPARE(Clipboard->text(), ClipboardAfter);
+    QCOMPARE(Keyword->currentText(), KeywordAfter);
+    QCOMPARE(Pane->Text(), PaneAfter);
+}
+
+void TestEdit::fontDialogChangesMainEditor_data() {
+    QTest::addColumn<bool>("Selected");
+    QTest::addColumn<bool>("Confirmed");
+    QTest::newRow("selection") << true << true;
+    QTest::newRow("default text") << false << true;
+    QTest::newRow("cancelled") << true << false;
+}
+
+void TestEdit::fontDialogChangesMainEditor() {
+    QFETCH(bool, Selected);
+    QFETCH(bool, Confirmed);
+    Form->MainEditor->AppendLine("main text");
+    Form->SubEditor->AppendLine("sub text");
+    Form->MainEditor->SetSelStart(0);
+    if (Selected)
+        Form->MainEditor->SetSelLength(4);
+    Form->SubEditor->setFocus(); // the command works on MainEditor all the same
+    QTRY_COMPARE(Form->FActiveEditor, Form->SubEditor);
+
+    QFont Offered;
+    editdialogs::SetFontDialogHook([&](const QFont& Initial) -> std::optional<QFont> {
+        Offered = Initial;
+        if (!Confirmed)
+            return std::nullopt;
+        QFont Chosen("IPAGothic");
+        Chosen.setPointSize(21);
+        Chosen.setItalic(true);
+        return Chosen;
+    });
+    const int SizeBefore = Form->MainEditor->SelAttributes().Size();
+    Form->SelectFont(Form->EditFontCmd);
+
+    QCOMPARE(Offered.pointSize(), SizeBefore);
+    const TTextAttributes Changed =
+        Selected ? Form->MainEditor->SelAttributes() : Form->MainEditor->DefAttributes();
+    QCOMPARE(Changed.Size() == 21, Confirmed);
+    QCOMPARE(bool(Changed.Style() & fsItalic), Confirmed);
+    if (Confirmed)
+        QCOMPARE(Changed.Name(), QString("IPAGothic"));
+    QVERIFY(Form->SubEditor->DefAttributes().Size() != 21);
+    // The tool bar shows the result and MainEditor has the focus.
+    QCOMPARE(Form->FontSize->text(), QString::number(Form->MainEditor->SelAttributes().Size()));
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+}
+
+void TestEdit::wordWrapKeepsPanes() {
+    TRichEdit* Main = Form->MainEditor;
+    TRichEdit* Sub = Form->SubEditor;
+    Main->AppendLine("bold start and plain rest");
+    Main->SetSelStart(0);
+    Main->SetSelLength(4);
+    Main->SelAttributes().SetStyle(fsBold);
+    Sub->AppendLine("sub line");
+    Main->SetModified(true);
+    Sub->SetModified(false);
+    Main->SetBGColor(0x00C0FFEE);
+    Sub->SetBGColor(0x00C0FFEE);
+    Main->DefAttributes().SetSize(33); // a default format such as the settings load gives
+
+    QVERIFY(!Form->miWordWarp->isChecked());
+    Form->miWordWarpClick(Form->miWordWarp);
+    QVERIFY(Form->miWordWarp->isChecked());
+    for (TRichEdit* Pane : {Main, Sub})
+        QCOMPARE(Pane->lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(Main->Text(), QString("bold start and plain rest"));
+    QCOMPARE(Sub->Text(), QString("sub line"));
+    QVERIFY(Main->Modified());
+    QVERIFY(!Sub->Modified());
+    QCOMPARE(Main->BGColor(), TColor(0x00C0FFEE));
+    QCOMPARE(Sub->BGColor(), TColor(0x00C0FFEE));
+    Main->SetSelStart(0);
+    Main->SetSelLength(4);
+    QVERIFY(Main->SelAttributes().Style() & fsBold);
+    // The default text starts again from the pane's own font.
+    QVERIFY(Main->DefAttributes().Size() != 33);
+
+    Form->miWordWarpClick(Form->miWordWarp);
+    QVERIFY(!Form->miWordWarp->isChecked());
+    for (TRichEdit* Pane : {Main, Sub})
+        QCOMPARE(Pane->lineWrapMode(), QTextEdit::NoWrap);
+}
+
+void TestEdit::backgroundColourOfBothPanes() {
+    Form->MainEditor->SetBGColor(0x00102030);
+    QColor Offered;
+    std::optional<QColor> Answer = QColor(0x11, 0x22, 0x33);
+    editdialogs::SetColorDialogHook([&](const QColor& Initial) {
+        Offered = Initial;
+        return Answer;
+    });
+    Form->miEditBGClick(Form->B1);
+    QCOMPARE(Offered, QColor(0x30, 0x20, 0x10));
+    QCOMPARE(Form->MainEditor->BGColor(), TColor(0x00332211));
+    QCOMPARE(Form->SubEditor->BGColor(), TColor(0x00332211));
+
+    Answer = std::nullopt; // cancelled
+    Form->miEditBGClick(Form->B1);
+    QCOMPARE(Form->MainEditor->BGColor(), TColor(0x00332211));
+    QCOMPARE(Form->SubEditor->BGColor(), TColor(0x00332211));
+}
+
+void TestEdit::alwaysOnTopKeepsPlace() {
+    Form->setGeometry(40, 50, 700, 480);
+    QTRY_COMPARE(Form->geometry(), QRect(40, 50, 700, 480));
+    const QRect Before = Form->geometry();
+    Form->miTopMostClick(Form->miTopMost);
+    QVERIFY(Form->miTopMost->isChecked());
+    QVERIFY(Form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(Form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(Form->isVisible());
+    QTRY_COMPARE(Form->geometry(), Before);
+    Form->miTopMostClick(Form->miTopMost);
+    QVERIFY(!Form->miTopMost->isChecked());
+    QVERIFY(!(Form->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(Form->isVisible());
+    QTRY_COMPARE(Form->geometry(), Before);
+}
+
+void TestEdit::lowerPaneFollowsNewestLine() {
+    Form->MainEditor->setFocus();
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    TRichEdit* Sub = Form->SubEditor;
+    for (int I = 0; I < 200; ++I)
+        Sub->AppendLine(QString("keyword line %1").arg(I));
+    QCOMPARE(Sub->SelStart(), Sub->LineIndex(Sub->LineCount() - 1));
+    QCOMPARE(Sub->SelLength(), 0);
+    QScrollBar* Bar = Sub->verticalScrollBar();
+    QVERIFY(Bar->maximum() > 0);
+    QTRY_COMPARE(Bar->value(), Bar->maximum());
+    // Typing in the upper pane meanwhile does not stop the following.
+    QTest::keyClicks(Form->MainEditor, "typed");
+    Sub->AppendLine("one more");
+    QCOMPARE(Sub->SelStart(), Sub->LineIndex(Sub->LineCount() - 1));
+    QTRY_COMPARE(Bar->value(), Bar->maximum());
+}
+
+void TestEdit::lowerPaneStaysWhileUserIsInIt() {
+    TRichEdit* Sub = Form->SubEditor;
+    for (int I = 0; I < 200; ++I)
+        Sub->AppendLine(QString("keyword line %1").arg(I));
+    Sub->setFocus();
+    QTRY_VERIFY(Sub->hasFocus());
+    Sub->SetSelStart(0);
+    Sub->verticalScrollBar()->setValue(0);
+    QTest::keyClicks(Sub, "note ");
+    QCOMPARE(Sub->SelStart(), 5);
+    QCOMPARE(Sub->verticalScrollBar()->value(), 0);
+}
+
+QTEST_MAIN(TestEdit)
+#include "tst_edit.moc"
