@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/remain.h"
+#include "search/FindDlg.h"
 #include "settings/reoption.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
         TMainForm Form;
         // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
         CreateTailOptionForm(&Form);
+        TdlgFind FindDialog(&Form);
+        dlgFind = &FindDialog;
         Form.show();
         Result = QApplication::exec();
     });

@@ -1,9 +1,19 @@
-// Search commands: open the find dialog on the active pane, repeat forward and backward.
+// The search commands of the main window: they hand over to the find dialog.
 
 #include "app/remain.h"
+#include "search/FindDlg.h"
 
-void TMainForm::SearchFindExecute(QObject* /*Sender*/) {}
+void TMainForm::SearchFindExecute(QObject* /*Sender*/) {
+    if (dlgFind)
+        dlgFind->ShowFor(FActiveEditor);
+}
 
-void TMainForm::SearchFindNextExecute(QObject* /*Sender*/) {}
+void TMainForm::SearchFindNextExecute(QObject* /*Sender*/) {
+    if (dlgFind)
+        dlgFind->FindNext();
+}
 
-void TMainForm::SearchFindPrevExecute(QObject* /*Sender*/) {}
+void TMainForm::SearchFindPrevExecute(QObject* /*Sender*/) {
+    if (dlgFind)
+        dlgFind->FindPrev();
+}

@@ -160,6 +160,8 @@ public:
     // The whole pane as one RTF document: fonts, colours, character styles and sizes,
     // paragraph alignment, indents and bullets.
     QByteArray StreamOutRtf() const;
+    // The pane's lines, each followed by CR LF (the last one too), in the ANSI code page.
+    QByteArray StreamOutText() const;
     // Prints the whole pane, laid out as the pane shows it, page after page on Printer as one
     // job named DocName.
     void Print(QPrinter& Printer, const QString& DocName) const;

@@ -1,3 +1,4 @@
+#include "platform/CodePage.h"
 #include "platform/RichEdit.h"
 #include "platform/RtfWriter.h"
 
@@ -5,7 +6,21 @@
 #include <QTextDocument>
 
 QByteArray TRichEdit::StreamOutRtf() const {
-    return platform::DocumentToRtf(*document());
+    // Text without a colour of its own takes the pane's default colour when one is set;
+    // otherwise it stays the reader's automatic colour.
+    QTextCharFormat Default;
+    const TColor Color = const_cast<TRichEdit*>(this)->DefAttributes().Color();
+    if (Color != clWindowText && (Color & 0x80000000) == 0)
+        Default.setForeground(QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF));
+    return platform::DocumentToRtf(*document(), Default);
+}
+
+QByteArray TRichEdit::StreamOutText() const {
+    const QStringList All = Lines();
+    if (All.isEmpty())
+        return QByteArray();
+    // The whole text is converted at once rather than line by line.
+    return platform::DisplayToAnsi(All.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TRichEdit::Print(QPrinter& Printer, const QString& DocName) const {

@@ -116,6 +116,11 @@ TdlgFind::TdlgFind(QWidget* Parent)
     FormCreate();
 }
 
+TdlgFind::~TdlgFind() {
+    if (dlgFind == this)
+        dlgFind = nullptr;
+}
+
 void TdlgFind::FormCreate() {
     FCurrentField = txtKeyword;
 }
@@ -134,8 +139,10 @@ void TdlgFind::ApplyFindLayout() {
 void TdlgFind::ShowFor(TRichEdit* Editor) {
     FTargetEditor = Editor;
     ApplyFindLayout();
-    show();
-    raise();
+    if (isVisible())
+        raise();
+    else
+        show();
     activateWindow();
 }
 

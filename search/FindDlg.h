@@ -18,6 +18,7 @@ class TdlgFind : public QDialog {
     Q_OBJECT
 public:
     explicit TdlgFind(QWidget* Parent = nullptr);
+    ~TdlgFind() override;
 
     // Opens the dialog on Editor, which the next searches act on, in the find-only layout.
     void ShowFor(TRichEdit* Editor);
@@ -29,7 +30,7 @@ public:
     void FindPrev();
     // Start offset of the occurrence of Keyword that ends last among those lying wholly in the
     // first Start units of Text; -1 when there is none. Without MatchCase only a..z are folded
-    // to A..Z. With WholeWord a hit must not touch a letter or digit on either side.
+    // to A..Z. With WholeWord a hit must not touch a word character on either side.
     static int FindBackward(const QString& Text, const QString& Keyword, int Start, bool MatchCase,
                             bool WholeWord);
     // Appends Keyword to the history unless an entry equals it with a..z taken as A..Z.

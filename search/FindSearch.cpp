@@ -24,6 +24,11 @@ bool SameFolded(const QString& A, const QString& B) {
     return true;
 }
 
+// A word is made of letters, digits and underscores, as for the pane's own whole-word find.
+bool IsWordChar(QChar C) {
+    return C.isLetterOrNumber() || C == QLatin1Char('_');
+}
+
 void Inform(const QString& Text, QWidget* Parent) {
     platform::MessageDlg(Text, platform::TMsgDlgType::Information, {platform::TMsgDlgBtn::OK},
                          platform::TMsgDlgBtn::OK, QString(), Parent);
@@ -63,8 +68,8 @@ int TdlgFind::FindBackward(const QString& Text, const QString& Keyword, int Star
         if (K >= 0)
             continue;
         const int Hit = E - Length;
-        if (WholeWord && ((Hit > 0 && Text[Hit - 1].isLetterOrNumber()) ||
-                          (E < Text.size() && Text[E].isLetterOrNumber())))
+        if (WholeWord &&
+            ((Hit > 0 && IsWordChar(Text[Hit - 1])) || (E < Text.size() && IsWordChar(Text[E]))))
             continue;
         return Hit;
     }
@@ -85,7 +90,6 @@ void TdlgFind::FindNext() {
     const QString Keyword = txtKeyword->currentText();
     if (Keyword.isEmpty() && !isVisible()) {
         show();
-        raise();
         activateWindow();
         return;
     }
@@ -107,7 +111,6 @@ void TdlgFind::FindPrev() {
     const QString Keyword = txtKeyword->currentText();
     if (Keyword.isEmpty() && !isVisible()) {
         show();
-        raise();
         activateWindow();
         return;
     }

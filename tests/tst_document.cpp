@@ -1,0 +1,391 @@
+// The document commands on a real main window: save as text or RTF under the names the user
+// gives, the save warnings and questions, failing saves, printing to PDF, new and clear.
+
+#include "app/FileDialogs.h"
+#include "app/PrintHook.h"
+#include "app/StatusBar.h"
+#include "app/remain.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QtTest>
+
+using platform::TMessageBoxRequest;
+using platform::TMsgDlgBtn;
+using platform::TMsgDlgType;
+
+namespace {
+
+QByteArray ReadAll(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+}
+
+QString RunTool(const QString& Program, const QStringList& Arguments) {
+    QProcess Process;
+    Process.start(Program, Arguments);
+    Process.waitForFinished(-1);
+    return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+const QString SaveWarning =
+    QStringLiteral("現在のファイルに上書きようとしています。続行しますか？\r\n\r\n注意:\r\n"
+                   "大抵の場合、ログファイルはそのままにしておくことが望ましいです。");
+
+} // namespace
+
+class TestDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void saveAs_data();
+    void saveAs();
+    void textBytesInCodePage_data();
+    void textBytesInCodePage();
+    void saveOverFollowedFile_data();
+    void saveOverFollowedFile();
+    void saveUntitledOpensSaveAs();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void failingSave();
+    void querySaveChanges_data();
+    void querySaveChanges();
+    void messageDlgFocused_data();
+    void messageDlgFocused();
+    void printToPdf();
+
+private:
+    // Fills MainEditor with a few lines, one word in bold red, and marks it modified.
+    void FillDocument();
+    // Makes the save dialog answer with Name (in the temporary folder) and filter Filter.
+    void AnswerSaveDialog(const QString& Name, int Filter);
+
+    TMainForm* Form = nullptr;
+    QTemporaryDir* Dir = nullptr;
+    QList<TMessageBoxRequest> Boxes;
+    QList<TMsgDlgBtn> Answers; // answers for the next boxes, in order
+    QStringList DialogTitles;  // titles of the save dialogs shown
+};
+
+void TestDocument::init() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+    Dir = new QTemporaryDir;
+    Boxes.clear();
+    Answers.clear();
+    DialogTitles.clear();
+    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+        Boxes << Request;
+        return Answers.isEmpty() ? TMsgDlgBtn::Cancel : Answers.takeFirst();
+    });
+    TFileDialog::ExecuteHook = [this](TFileDialog& Dialog) {
+        DialogTitles << Dialog.Title;
+        return false;
+    };
+    Form = new TMainForm;
+}
+
+void TestDocument::cleanup() {
+    delete Form;
+    Form = nullptr;
+    delete Dir;
+    Dir = nullptr;
+    platform::SetMessageBoxHook(nullptr);
+    TFileDialog::ExecuteHook = nullptr;
+    PrintDialogHook = nullptr;
+}
+
+void TestDocument::FillDocument() {
+    TRichEdit* Pane = Form->MainEditor;
+    Pane->AppendLine(QStringLiteral("12:00 start"));
+    Pane->AppendLine(QStringLiteral("12:01 ERROR disk full"));
+    Pane->AppendLine(QStringLiteral("12:02 警告 <b>not bold</b> {\\rtf1}"));
+    Pane->SetSelStart(Pane->LineIndex(1) + 6);
+    Pane->SetSelLength(5);
+    Pane->SelAttributes().SetStyle(fsBold);
+    Pane->SelAttributes().SetColor(clRed);
+    Pane->SetModified(true);
+    Form->ShowModified(true);
+}
+
+void TestDocument::AnswerSaveDialog(const QString& Name, int Filter) {
+    const QString Path = Dir->filePath(Name);
+    TFileDialog::ExecuteHook = [this, Path, Filter](TFileDialog& Dialog) {
+        DialogTitles << Dialog.Title;
+        Dialog.FileName = Path;
+        Dialog.FilterIndex = Filter;
+        return true;
+    };
+}
+
+void TestDocument::saveAs_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("rtf");
+    QTest::newRow("no extension, text filter") << "plain" << 1 << "plain.txt" << false;
+    QTest::newRow("no extension, RTF filter") << "report" << 2 << "report.rtf" << true;
+    QTest::newRow("no extension, all files") << "any" << 3 << "any.txt" << false;
+    QTest::newRow("log name written as txt") << "notes.log" << 1 << "notes.txt" << false;
+    QTest::newRow("RTF in capitals") << "x.RTF" << 1 << "x.rtf" << true;
+    QTest::newRow("rtf name, text filter") << "y.rtf" << 1 << "y.rtf" << true;
+}
+
+void TestDocument::saveAs() {
+    QFETCH(QString, chosen);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, rtf);
+    FillDocument();
+    AnswerSaveDialog(chosen, filter);
+    Form->FileSaveAs(Form);
+
+    QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
+    QVERIFY(Boxes.isEmpty());
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
+    // The document takes the name as chosen (with the extension the filter added).
+    const QString Named = QFileInfo(chosen).suffix().isEmpty() ? written : chosen;
+    QCOMPARE(Form->FFileName, Dir->filePath(Named));
+    QCOMPARE(Form->windowTitle(), Named + QStringLiteral(" - Vantrel"));
+    QVERIFY(!Form->MainEditor->Modified());
+    QCOMPARE(Form->StatusBar->PanelText(1), QString());
+
+    const QString Path = Dir->filePath(written);
+    if (rtf) {
+        QVERIFY(ReadAll(Path).startsWith("{\\rtf1"));
+        const QString Html = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), Path});
+        QVERIFY2(Html.contains(QStringLiteral("<b><font color=\"#ff0000\">ERROR</font></b>")),
+                 qPrintable(Html));
+        QVERIFY2(Html.contains(QStringLiteral("&lt;b&gt;not bold&lt;/b&gt; {\\rtf1}")),
+                 qPrintable(Html));
+    } else {
+        QCOMPARE(ReadAll(Path), QByteArray("12:00 start\r\n12:01 ERROR disk full\r\n"
+                                           "12:02 警告 <b>not bold</b> {\\rtf1}\r\n"));
+    }
+}
+
+void TestDocument::textBytesInCodePage_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("UTF-8") << int(platform::TCodePage::Utf8)
+                           << QByteArray("a\r\n\xe3\x81\x82\r\n\r\nlast\r\n");
+    QTest::newRow("CP932") << int(platform::TCodePage::Cp932)
+                           << QByteArray("a\r\n\x82\xa0\r\n\r\nlast\r\n");
+}
+
+void TestDocument::textBytesInCodePage() {
+    QFETCH(int, codePage);
+    QFETCH(QByteArray, expected);
+    platform::SetAnsiCodePage(static_cast<platform::TCodePage>(codePage));
+    // The last line has no line break of its own; it gets CR LF like the others.
+    Form->MainEditor->setPlainText(QStringLiteral("a\nあ\n\nlast"));
+    Form->SaveDocument(Dir->filePath(QStringLiteral("doc.log")));
+    QCOMPARE(ReadAll(Dir->filePath(QStringLiteral("doc.txt"))), expected);
+}
+
+void TestDocument::saveOverFollowedFile_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("saveAsOpened");
+    QTest::newRow("yes writes app.txt") << int(TMsgDlgBtn::Yes) << true << false;
+    QTest::newRow("no opens save as") << int(TMsgDlgBtn::No) << false << true;
+    QTest::newRow("cancel (Enter) saves nothing") << int(TMsgDlgBtn::Cancel) << false << false;
+}
+
+void TestDocument::saveOverFollowedFile() {
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    QFETCH(bool, saveAsOpened);
+    const QString Log = Dir->filePath(QStringLiteral("app.log"));
+    testsupport::WriteFile(Log, "original\n");
+    Form->SetFileName(Log);
+    FillDocument();
+    Answers << static_cast<TMsgDlgBtn>(answer);
+    Form->FileSave(Form);
+
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Type, TMsgDlgType::Warning);
+    QCOMPARE(Boxes[0].Text, SaveWarning);
+    QCOMPARE(Boxes[0].Buttons,
+             (platform::TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}));
+    QCOMPARE(Boxes[0].Focus, TMsgDlgBtn::Cancel);
+    QCOMPARE(ReadAll(Log), QByteArray("original\n"));
+    QCOMPARE(QFileInfo::exists(Dir->filePath(QStringLiteral("app.txt"))), written);
+    QCOMPARE(DialogTitles.size(), saveAsOpened ? 1 : 0);
+    QCOMPARE(Form->MainEditor->Modified(), !written);
+    QCOMPARE(Form->StatusBar->PanelText(1), written ? QString() : QStringLiteral("変更"));
+    QCOMPARE(Form->FFileName, Log);
+}
+
+void TestDocument::saveUntitledOpensSaveAs() {
+    FillDocument();
+    Form->FileSave(Form);
+    QVERIFY(Boxes.isEmpty());
+    QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
+    QCOMPARE(Form->FFileName, QStringLiteral("(無題)"));
+    QVERIFY(Form->MainEditor->Modified());
+}
+
+void TestDocument::overwriteQuestion_data() {
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("chosen name, no") << "a.txt"
+                                     << "a.txt" << int(TMsgDlgBtn::No) << false;
+    QTest::newRow("chosen name, cancel") << "a.txt"
+                                         << "a.txt" << int(TMsgDlgBtn::Cancel) << false;
+    QTest::newRow("chosen name, yes") << "a.txt"
+                                      << "a.txt" << int(TMsgDlgBtn::Yes) << true;
+    QTest::newRow("name written differs, no") << "b.txt"
+                                              << "b" << int(TMsgDlgBtn::No) << false;
+    QTest::newRow("name written differs, yes") << "c.txt"
+                                               << "c.log" << int(TMsgDlgBtn::Yes) << true;
+}
+
+void TestDocument::overwriteQuestion() {
+    QFETCH(QString, existing);
+    QFETCH(QString, chosen);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const QString Path = Dir->filePath(existing);
+    testsupport::WriteFile(Path, "keep me");
+    FillDocument();
+    AnswerSaveDialog(chosen, 1);
+    Answers << static_cast<TMsgDlgBtn>(answer);
+    Form->FileSaveAs(Form);
+
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Type, TMsgDlgType::Confirmation);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("%1 に上書きしてよろしいですか？").arg(Path));
+    QCOMPARE(Boxes[0].Focus, TMsgDlgBtn::Yes);
+    QCOMPARE(ReadAll(Path) != "keep me", replaced);
+    QCOMPARE(Form->MainEditor->Modified(), !replaced);
+}
+
+void TestDocument::failingSave() {
+    // A path under a regular file cannot be created, whoever runs the test.
+    testsupport::WriteFile(Dir->filePath(QStringLiteral("plain")), "x");
+    const QString Log = Dir->filePath(QStringLiteral("plain/logs/app.log"));
+    Form->SetFileName(Log);
+    FillDocument();
+    Answers << TMsgDlgBtn::Yes << TMsgDlgBtn::OK;
+    Form->FileSave(Form);
+    QCOMPARE(Boxes.size(), 2);
+    QCOMPARE(Boxes[1].Type, TMsgDlgType::Warning);
+    QCOMPARE(Boxes[1].Text, QStringLiteral("ファイル保存に失敗しました。"));
+    QCOMPARE(Boxes[1].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
+    QVERIFY(Form->MainEditor->Modified());
+    QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
+    QCOMPARE(Form->FFileName, Log);
+
+    // From its own command, save as lets the failure reach the general error handler, with
+    // the name it could not create; name and mark stay.
+    AnswerSaveDialog(QStringLiteral("plain/report"), 2);
+    try {
+        Form->FileSaveAs(Form);
+        QFAIL("the failing save as raised nothing");
+    } catch (const Exception& Failure) {
+        QVERIFY2(Failure.Message().contains(QStringLiteral("を作成できません")),
+                 qPrintable(Failure.Message()));
+        QVERIFY(Failure.Message().contains(QStringLiteral("report.rtf")));
+    }
+    QCOMPARE(Form->FFileName, Log);
+    QVERIFY(Form->MainEditor->Modified());
+}
+
+void TestDocument::querySaveChanges_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("not modified: no question") << false << QList<int>{} << true << 0;
+    QTest::newRow("cancel stops the caller")
+        << true << QList<int>{int(TMsgDlgBtn::Cancel)} << false << 1;
+    QTest::newRow("no goes on without saving")
+        << true << QList<int>{int(TMsgDlgBtn::No)} << true << 1;
+    QTest::newRow("yes saves first, goes on even when that save is cancelled")
+        << true << QList<int>{int(TMsgDlgBtn::Yes), int(TMsgDlgBtn::Cancel)} << true << 2;
+}
+
+void TestDocument::querySaveChanges() {
+    QFETCH(bool, modified);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, goesOn);
+    QFETCH(int, boxes);
+    const QString Log = Dir->filePath(QStringLiteral("app.log"));
+    Form->SetFileName(Log);
+    Form->MainEditor->AppendLine(QStringLiteral("line"));
+    Form->MainEditor->SetModified(modified);
+    for (int A : answers)
+        Answers << static_cast<TMsgDlgBtn>(A);
+    QCOMPARE(Form->QuerySaveChanges(), goesOn);
+    QCOMPARE(Boxes.size(), boxes);
+    if (boxes > 0) {
+        QCOMPARE(Boxes[0].Type, TMsgDlgType::Confirmation);
+        QCOMPARE(Boxes[0].Text, Log + QStringLiteral(" は変更されています。保存しますか？"));
+        QCOMPARE(Boxes[0].Focus, TMsgDlgBtn::Yes);
+    }
+    if (boxes > 1)
+        QCOMPARE(Boxes[1].Text, SaveWarning);
+    QVERIFY(!QFileInfo::exists(Dir->filePath(QStringLiteral("app.txt"))));
+}
+
+void TestDocument::messageDlgFocused_data() {
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("no") << int(TMsgDlgBtn::No) << int(TMsgDlgBtn::No);
+    QTest::newRow("cancel") << int(TMsgDlgBtn::Cancel) << int(TMsgDlgBtn::Cancel);
+    QTest::newRow("yes to all") << int(TMsgDlgBtn::YesToAll) << int(TMsgDlgBtn::Cancel);
+    QTest::newRow("no to all") << int(TMsgDlgBtn::NoToAll) << int(TMsgDlgBtn::Cancel);
+}
+
+void TestDocument::messageDlgFocused() {
+    QFETCH(int, focus);
+    QFETCH(int, shown);
+    Answers << TMsgDlgBtn::No;
+    const TMsgDlgBtn Answer = Form->MessageDlgFocused(
+        QStringLiteral("text"), TMsgDlgType::Warning,
+        {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}, static_cast<TMsgDlgBtn>(focus));
+    QCOMPARE(Answer, TMsgDlgBtn::No);
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Focus, static_cast<TMsgDlgBtn>(shown));
+    QCOMPARE(Boxes[0].Text, QStringLiteral("text"));
+}
+
+void TestDocument::printToPdf() {
+    const QString Pdf = Dir->filePath(QStringLiteral("out.pdf"));
+    Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
+    FillDocument();
+    Form->SubEditor->AppendLine(QStringLiteral("only in the lower pane"));
+    Form->MainEditor->SetSelStart(0);
+    Form->MainEditor->SetSelLength(3);
+
+    // Cancelled: nothing is printed.
+    PrintDialogHook = [](QPrinter&) { return false; };
+    Form->FilePrint(Form);
+    QVERIFY(!QFileInfo::exists(Pdf));
+
+    PrintDialogHook = [Pdf](QPrinter& Printer) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Pdf);
+        Printer.setPrintRange(QPrinter::Selection);
+        return true;
+    };
+    Form->FilePrint(Form);
+    const QString Text = RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    // The whole pane, not the selection, and never the lower pane.
+    QVERIFY2(Text.contains(QStringLiteral("12:00 start")), qPrintable(Text));
+    QVERIFY2(Text.contains(QStringLiteral("12:01 ERROR disk full")), qPrintable(Text));
+    QVERIFY2(Text.contains(QStringLiteral("<b>not bold</b>")), qPrintable(Text));
+    QVERIFY(!Text.contains(QStringLiteral("lower pane")));
+    const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
+    QVERIFY2(Info.contains(Form->FFileName), qPrintable(Info));
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,293 @@
+// The find dialog: forward and backward searches on a real pane, the keyword history, the
+// dialog's layout and the states before the first opening and while hidden.
+
+#include "platform/MessageBox.h"
+#include "platform/RichEdit.h"
+#include "search/FindDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+
+using platform::TMessageBoxRequest;
+using platform::TMsgDlgBtn;
+
+class TestFind : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void searches_data();
+    void searches();
+    void findBackwardBounds_data();
+    void findBackwardBounds();
+    void history();
+    void nothingBeforeFirstOpening();
+    void emptyKeywordWhileHiddenOpensDialog();
+    void targetStaysUntilOpenedAgain();
+    void hitScrolledIntoView();
+    void layoutAndClosing();
+
+private:
+    QStringList FMessages;
+};
+
+void TestFind::init() {
+    FMessages.clear();
+    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+        // Every box of the dialog is an information with the single button OK.
+        if (Request.Type != platform::TMsgDlgType::Information ||
+            Request.Buttons != platform::TMsgDlgButtons{TMsgDlgBtn::OK})
+            FMessages << QStringLiteral("unexpected box: ") + Request.Text;
+        else
+            FMessages << Request.Text;
+        return TMsgDlgBtn::OK;
+    });
+}
+
+void TestFind::cleanup() {
+    platform::SetMessageBoxHook(nullptr);
+}
+
+void TestFind::searches_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<QString>("steps"); // N: F3, P: Shift+F3
+    // Per step: the message shown (empty for none), "@", then selection start "+" length.
+    QTest::addColumn<QStringList>("expected");
+
+    const QString End = QStringLiteral("最後まで検索しました.");
+    const QString Top = QStringLiteral("先頭まで検索しました.");
+    QTest::newRow("forward from the top, three hits, then the message twice")
+        << "x err\ny err\nz err" << 17 << "err" << false << false << "NNNNN"
+        << QStringList{"@2+3", "@8+3", "@14+3", End + "@14+3", End + "@14+3"};
+    QTest::newRow("backward over ab ab ab") << "ab ab ab" << 8 << "ab" << false << false << "PPPP"
+                                            << QStringList{"@6+2", "@3+2", "@0+2", Top + "@0+2"};
+    QTest::newRow("backward abb in abbb")
+        << "abbb" << 4 << "abb" << false << false << "P" << QStringList{"@0+3"};
+    QTest::newRow("backward folds ASCII")
+        << "an error here" << 13 << "ERROR" << false << false << "P" << QStringList{"@3+5"};
+    QTest::newRow("forward ignores case")
+        << "an error here" << 13 << "ERROR" << false << false << "N" << QStringList{"@3+5"};
+    QTest::newRow("backward with match case") << "ERROR error" << 11 << "error" << true << false
+                                              << "PP" << QStringList{"@6+5", Top + "@6+5"};
+    QTest::newRow("forward with match case") << "error ERROR" << 0 << "ERROR" << true << false
+                                             << "NN" << QStringList{"@6+5", End + "@6+5"};
+    QTest::newRow("full-width letters are not folded backward")
+        << "ａｂｃ" << 3 << "ＡＢＣ" << false << false << "P" << QStringList{Top + "@3+0"};
+    QTest::newRow("whole word forward") << "concat cat cats" << 0 << "cat" << false << true << "NN"
+                                        << QStringList{"@7+3", End + "@7+3"};
+    QTest::newRow("whole word backward") << "cat concat cat_x" << 16 << "cat" << false << true
+                                         << "PP" << QStringList{"@0+3", Top + "@0+3"};
+    QTest::newRow("not found keeps the caret") << "alpha\nbeta" << 2 << "gamma" << false << false
+                                               << "NP" << QStringList{End + "@2+0", Top + "@2+0"};
+    QTest::newRow("backward from the caret, not the end")
+        << "ab ab ab" << 4 << "ab" << false << false << "P" << QStringList{"@0+2"};
+    QTest::newRow("forward after the selection, then back")
+        << "k1 k k k" << 0 << "k" << false << false << "NNP" << QStringList{"@0+1", "@3+1", "@0+1"};
+}
+
+void TestFind::searches() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, keyword);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, wholeWord);
+    QFETCH(QString, steps);
+    QFETCH(QStringList, expected);
+
+    TRichEdit Pane;
+    Pane.setPlainText(text);
+    Pane.SetSelStart(caret);
+    TdlgFind Dialog;
+    Dialog.ShowFor(&Pane);
+    Dialog.txtKeyword->setEditText(keyword);
+    Dialog.chkMatchCase->setChecked(matchCase);
+    Dialog.chkMatchWord->setChecked(wholeWord);
+
+    QStringList Outcome;
+    for (const QChar Step : steps) {
+        FMessages.clear();
+        if (Step == u'N')
+            Dialog.FindNext();
+        else
+            Dialog.FindPrev();
+        Outcome << FMessages.join(QLatin1Char('|')) +
+                       QStringLiteral("@%1+%2").arg(Pane.SelStart()).arg(Pane.SelLength());
+    }
+    QCOMPARE(Outcome, expected);
+}
+
+void TestFind::findBackwardBounds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("hit");
+    QTest::newRow("start 0") << "abc"
+                             << "a" << 0 << -1;
+    QTest::newRow("start beyond the text") << "abc"
+                                           << "a" << 4 << -1;
+    QTest::newRow("empty keyword") << "abc"
+                                   << "" << 3 << -1;
+    QTest::newRow("keyword longer than start") << "abc"
+                                               << "abc" << 2 << -1;
+    QTest::newRow("hit at offset 0 fills start") << "abc"
+                                                 << "abc" << 3 << 0;
+    QTest::newRow("hit must end before start") << "xab"
+                                               << "ab" << 2 << -1;
+    QTest::newRow("fold second unit of a pair only for a..z") << "Ａa"
+                                                              << "ＡA" << 2 << 0;
+    QTest::newRow("non-letters compare exactly") << "[x]"
+                                                 << "{X}" << 3 << -1;
+}
+
+void TestFind::findBackwardBounds() {
+    QFETCH(QString, text);
+    QFETCH(QString, keyword);
+    QFETCH(int, start);
+    QFETCH(int, hit);
+    QCOMPARE(TdlgFind::FindBackward(text, keyword, start, false, false), hit);
+}
+
+void TestFind::history() {
+    TRichEdit Pane;
+    Pane.setPlainText(QStringLiteral("nothing to see"));
+    TdlgFind Dialog;
+    Dialog.ShowFor(&Pane);
+    for (const QString& Keyword : {QStringLiteral("Error"), QStringLiteral("error"),
+                                   QStringLiteral("warn"), QStringLiteral("WARN")}) {
+        Dialog.txtKeyword->setEditText(Keyword);
+        Dialog.FindNext();
+        QCOMPARE(Dialog.txtKeyword->currentText(), Keyword);
+    }
+    QStringList Items;
+    for (int I = 0; I < Dialog.txtKeyword->count(); ++I)
+        Items << Dialog.txtKeyword->itemText(I);
+    QCOMPARE(Items, (QStringList{"Error", "warn"}));
+    // Keywords that were never found are remembered too, and a backward search records them.
+    Dialog.txtKeyword->setEditText(QStringLiteral("ｅｒｒｏｒ"));
+    Dialog.FindPrev();
+    QCOMPARE(Dialog.txtKeyword->count(), 3);
+}
+
+void TestFind::nothingBeforeFirstOpening() {
+    TRichEdit Pane;
+    Pane.setPlainText(QStringLiteral("abc abc"));
+    Pane.SetSelStart(7);
+    TdlgFind Dialog;
+    Dialog.txtKeyword->setEditText(QStringLiteral("abc"));
+    Dialog.FindNext();
+    Dialog.FindPrev();
+    QVERIFY(!Dialog.isVisible());
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(Dialog.txtKeyword->count(), 0);
+    QCOMPARE(Pane.SelStart(), 7);
+}
+
+void TestFind::emptyKeywordWhileHiddenOpensDialog() {
+    TRichEdit Pane;
+    Pane.setPlainText(QStringLiteral("abc"));
+    TdlgFind Dialog;
+    Dialog.ShowFor(&Pane);
+    Dialog.btnExit->click();
+    QVERIFY(!Dialog.isVisible());
+    Dialog.FindNext();
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(Dialog.txtKeyword->count(), 0);
+    QCOMPARE(Dialog.TargetEditor(), &Pane);
+    Dialog.btnExit->click();
+    Dialog.FindPrev();
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestFind::targetStaysUntilOpenedAgain() {
+    TRichEdit Main, Sub;
+    Main.setPlainText(QStringLiteral("main has key"));
+    Sub.setPlainText(QStringLiteral("key in sub"));
+    TdlgFind Dialog;
+    Dialog.ShowFor(&Sub);
+    Dialog.txtKeyword->setEditText(QStringLiteral("key"));
+    Dialog.btnExit->click();
+    Main.setFocus();
+    Dialog.FindNext();
+    QCOMPARE(Sub.SelStart(), 0);
+    QCOMPARE(Sub.SelLength(), 3);
+    QCOMPARE(Main.SelLength(), 0);
+    Dialog.ShowFor(&Main);
+    Dialog.FindNext();
+    QCOMPARE(Main.SelStart(), 9);
+    QCOMPARE(Main.SelLength(), 3);
+}
+
+void TestFind::hitScrolledIntoView() {
+    TRichEdit Pane;
+    Pane.resize(300, 120);
+    QStringList Lines;
+    for (int I = 0; I < 400; ++I)
+        Lines << QStringLiteral("line %1").arg(I);
+    Lines << QStringLiteral("the needle");
+    Pane.setPlainText(Lines.join(QLatin1Char('\n')));
+    Pane.show();
+    Pane.SetSelStart(0);
+    Pane.verticalScrollBar()->setValue(0);
+    TdlgFind Dialog;
+    Dialog.ShowFor(&Pane);
+    Dialog.txtKeyword->setEditText(QStringLiteral("needle"));
+    Dialog.FindNext();
+    QCOMPARE(Pane.SelLength(), 6);
+    QCOMPARE(Pane.textCursor().selectedText(), QStringLiteral("needle"));
+    QVERIFY(Pane.verticalScrollBar()->value() > 0);
+    QVERIFY(Pane.viewport()->rect().contains(Pane.cursorRect().center()));
+}
+
+void TestFind::layoutAndClosing() {
+    TdlgFind Dialog;
+    TRichEdit Pane;
+    QVERIFY(Dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!Dialog.isModal());
+    QCOMPARE(Dialog.windowTitle(), QStringLiteral("検索"));
+    QCOMPARE(Dialog.CurrentField(), Dialog.txtKeyword);
+    QVERIFY(!Dialog.chkMatchRegx->isEnabled());
+    Dialog.move(3, 5);
+    Dialog.ShowFor(&Pane);
+    QVERIFY(!Dialog.txtReplace->isVisible());
+    QVERIFY(!Dialog.lbReplace->isVisible());
+    QVERIFY(!Dialog.btnAllReplace->isVisible());
+    QCOMPARE(Dialog.chkMatchCase->y(), 56);
+    QCOMPARE(Dialog.chkMatchWord->y(), 80);
+    QCOMPARE(Dialog.chkMatchRegx->y(), 104);
+    QCOMPARE(Dialog.btnFindPrev->y(), 16);
+    QCOMPARE(Dialog.btnFindNext->y(), 48);
+    QCOMPARE(Dialog.btnExit->y(), 120);
+    const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect Frame = Dialog.frameGeometry();
+    QCOMPARE(Frame.x(), (Screen.width() - Frame.width()) / 2);
+    QCOMPARE(Frame.y(), (Screen.height() - Frame.height()) / 2);
+    // No button answers Enter or Esc: neither searches nor closes.
+    for (QPushButton* Button : {Dialog.btnFindPrev, Dialog.btnFindNext, Dialog.btnExit})
+        QVERIFY(!Button->isDefault() && !Button->autoDefault());
+    Dialog.txtKeyword->setEditText(QStringLiteral("kept"));
+    QTest::keyClick(&Dialog, Qt::Key_Escape);
+    QTest::keyClick(Dialog.txtKeyword, Qt::Key_Return);
+    QVERIFY(Dialog.isVisible());
+    QVERIFY(FMessages.isEmpty());
+    // Closing only hides; reopening centres again and keeps the keyword.
+    Dialog.close();
+    QVERIFY(!Dialog.isVisible());
+    Dialog.move(1, 1);
+    Dialog.ShowFor(&Pane);
+    QCOMPARE(Dialog.frameGeometry().x(), (Screen.width() - Dialog.frameGeometry().width()) / 2);
+    QCOMPARE(Dialog.txtKeyword->currentText(), QStringLiteral("kept"));
+}
+
+QTEST_MAIN(TestFind)
+#include "tst_find.moc"
