@@ -25,6 +25,8 @@ bool TFileDialog::Execute(QWidget* Parent) {
     Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The save command asks its own overwrite question, about the name it really writes.
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList Filters = NameFilters();
     Dialog.setNameFilters(Filters);
     if (FilterIndex >= 1 && FilterIndex <= Filters.size())

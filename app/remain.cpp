@@ -13,6 +13,8 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusTipEvent>
 
@@ -42,6 +44,9 @@ TMainForm::~TMainForm() {
     }
     if (MainForm == this)
         MainForm = nullptr;
+    // The print dialog refers to the printer, so it goes first.
+    delete PrintDialog;
+    delete Printer;
 }
 
 void TMainForm::FormCreate() {

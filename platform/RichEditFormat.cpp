@@ -504,7 +504,11 @@ void TRichEdit::SetRect(const QRect& Rect) {
     const int Right = std::max(0, Client.width() - (Rect.left() + Rect.width()));
     const int Bottom = std::max(0, Client.height() - (Rect.top() + Rect.height()));
     // The margins show the pane's own background, not the window's.
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
-    setViewportMargins(Left, Top, Right, Bottom);
+    if (backgroundRole() != QPalette::Base)
+        setBackgroundRole(QPalette::Base);
+    if (!autoFillBackground())
+        setAutoFillBackground(true);
+    // Called on every paint of the window: only a real change lays the pane out again.
+    if (viewportMargins() != QMargins(Left, Top, Right, Bottom))
+        setViewportMargins(Left, Top, Right, Bottom);
 }

@@ -7,6 +7,7 @@
 #include "app/remain.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QPrinter>
@@ -57,6 +58,8 @@ private slots:
     void messageDlgFocused_data();
     void messageDlgFocused();
     void printToPdf();
+    void closing_data();
+    void closing();
 
 private:
     // Fills MainEditor with a few lines, one word in bold red, and marks it modified.
@@ -75,6 +78,7 @@ void TestDocument::init() {
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     platform::SetAnsiCodePage(platform::TCodePage::Utf8);
     Dir = new QTemporaryDir;
+    SetSettingsFileName(Dir->filePath(QStringLiteral("vantrel.ini")));
     Boxes.clear();
     Answers.clear();
     DialogTitles.clear();
@@ -97,6 +101,7 @@ void TestDocument::cleanup() {
     platform::SetMessageBoxHook(nullptr);
     TFileDialog::ExecuteHook = nullptr;
     PrintDialogHook = nullptr;
+    SetSettingsFileName(QString());
 }
 
 void TestDocument::FillDocument() {
@@ -383,8 +388,51 @@ void TestDocument::printToPdf() {
     QVERIFY2(Text.contains(QStringLiteral("12:01 ERROR disk full")), qPrintable(Text));
     QVERIFY2(Text.contains(QStringLiteral("<b>not bold</b>")), qPrintable(Text));
     QVERIFY(!Text.contains(QStringLiteral("lower pane")));
+    // Printed at the pane's size (its 15-pixel font is about 11 points), not shrunk to the
+    // printer's resolution.
+    const QString Layout =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+    const QRegularExpressionMatch Word =
+        QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                                          "yMax=\"([0-9.]+)\">start<"))
+            .match(Layout);
+    QVERIFY2(Word.hasMatch(), qPrintable(Layout));
+    const double Height = Word.captured(2).toDouble() - Word.captured(1).toDouble();
+    QVERIFY2(Height > 7 && Height < 20, qPrintable(QString::number(Height)));
     const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
     QVERIFY2(Info.contains(Form->FFileName), qPrintable(Info));
+}
+
+void TestDocument::closing_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("settings written") << true;
+    QTest::newRow("settings cannot be written") << false;
+}
+
+void TestDocument::closing() {
+    QFETCH(bool, writable);
+    // A settings file under a regular file cannot be created, whoever runs the test.
+    testsupport::WriteFile(Dir->filePath(QStringLiteral("plain")), "x");
+    const QString Ini = Dir->filePath(writable ? QStringLiteral("vantrel.ini")
+                                               : QStringLiteral("plain/vantrel.ini"));
+    SetSettingsFileName(Ini);
+    Form->show();
+    FillDocument();
+    Answers << TMsgDlgBtn::OK;
+    // No save question for the modified document; the window closes in both cases.
+    QVERIFY(Form->close());
+    QVERIFY(!Form->isVisible());
+    QCOMPARE(QFileInfo::exists(Ini), writable);
+    if (writable) {
+        QVERIFY(Boxes.isEmpty());
+        QVERIFY(ReadAll(Ini).contains("[Tail]"));
+    } else {
+        // The failure is shown with its text.
+        QCOMPARE(Boxes.size(), 1);
+        QCOMPARE(Boxes[0].Type, TMsgDlgType::Warning);
+        QVERIFY2(Boxes[0].Text.contains(QStringLiteral("に書き込めません")),
+                 qPrintable(Boxes[0].Text));
+    }
 }
 
 QTEST_MAIN(TestDocument)

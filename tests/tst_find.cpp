@@ -1,6 +1,7 @@
 // The find dialog: forward and backward searches on a real pane, the keyword history, the
 // dialog's layout and the states before the first opening and while hidden.
 
+#include "app/remain.h"
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
 #include "search/FindDlg.h"
@@ -31,6 +32,7 @@ private slots:
     void targetStaysUntilOpenedAgain();
     void hitScrolledIntoView();
     void layoutAndClosing();
+    void keysFromMainWindowAndDialog();
 
 private:
     QStringList FMessages;
@@ -287,6 +289,48 @@ void TestFind::layoutAndClosing() {
     Dialog.ShowFor(&Pane);
     QCOMPARE(Dialog.frameGeometry().x(), (Screen.width() - Dialog.frameGeometry().width()) / 2);
     QCOMPARE(Dialog.txtKeyword->currentText(), QStringLiteral("kept"));
+}
+
+void TestFind::keysFromMainWindowAndDialog() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    TMainForm Form;
+    TdlgFind Dialog(&Form);
+    dlgFind = &Dialog;
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form));
+    Form.MainEditor->AppendLine(QStringLiteral("one key"));
+    Form.MainEditor->AppendLine(QStringLiteral("two key"));
+    Form.MainEditor->SetSelStart(0);
+
+    // F3 before the first opening does nothing.
+    QTest::keyClick(Form.MainEditor, Qt::Key_F3);
+    QVERIFY(!Dialog.isVisible());
+    QCOMPARE(Form.MainEditor->SelLength(), 0);
+
+    QTest::keyClick(Form.MainEditor, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(Dialog.isVisible());
+    QCOMPARE(Dialog.TargetEditor(), Form.MainEditor);
+    QTRY_COMPARE(QApplication::activeWindow(), &Dialog);
+    Dialog.txtKeyword->setFocus();
+    Dialog.txtKeyword->setEditText(QStringLiteral("key"));
+    // Enter in the dialog starts no search; F3 typed in the dialog does.
+    QTest::keyClick(Dialog.txtKeyword, Qt::Key_Return);
+    QCOMPARE(Form.MainEditor->SelLength(), 0);
+    QTest::keyClick(Dialog.txtKeyword, Qt::Key_F3);
+    QCOMPARE(Form.MainEditor->SelStart(), 4);
+    QCOMPARE(Form.MainEditor->SelLength(), 3);
+
+    // The hit took the focus into the pane; F3 and Shift+F3 go on from there.
+    QTRY_VERIFY(Form.MainEditor->hasFocus());
+    QTest::keyClick(Form.MainEditor, Qt::Key_F3);
+    QCOMPARE(Form.MainEditor->SelStart(), 12);
+    Dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &Dialog);
+    Dialog.txtKeyword->setFocus();
+    QTest::keyClick(Dialog.txtKeyword, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(Form.MainEditor->SelStart(), 4);
+    QVERIFY(FMessages.isEmpty());
+    dlgFind = nullptr;
 }
 
 QTEST_MAIN(TestFind)

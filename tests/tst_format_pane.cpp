@@ -67,8 +67,22 @@ private slots:
 
         TRichEdit Other;
         Fill(Other, {"first"});
+        QFont Font = Other.font();
+        Font.setPointSize(17);
+        Other.setFont(Font);
+        const TTextAttributes Before = Other.DefAttributes();
+        const QStringList Untouched{QString::number(Before.Style()), QString::number(Before.Size()),
+                                    Before.Name(), QString::number(Before.Color())};
         Apply(Other.DefAttributes());
         QVERIFY(Has(Other.DefAttributes()));
+        // The other attributes of the default text stay as they were.
+        const TTextAttributes After = Other.DefAttributes();
+        const QStringList Now{QString::number(After.Style()), QString::number(After.Size()),
+                              After.Name(), QString::number(After.Color())};
+        int Changed = 0;
+        for (int I = 0; I < Now.size(); ++I)
+            Changed += Now[I] != Untouched[I];
+        QCOMPARE(Changed, 1);
         Other.AppendLine("appended <b>later</b>");
         Select(Other, Other.LineIndex(1), 8);
         QVERIFY(Has(Other.SelAttributes()));
