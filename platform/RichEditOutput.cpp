@@ -2,8 +2,11 @@
 #include "platform/RichEdit.h"
 #include "platform/RtfWriter.h"
 
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextDocument>
+#include <memory>
 
 QByteArray TRichEdit::StreamOutRtf() const {
     // Text without a colour of its own takes the pane's default colour when one is set;
@@ -28,5 +31,14 @@ void TRichEdit::Print(QPrinter& Printer, const QString& DocName) const {
     // The document is always printed whole, whatever is selected in the pane.
     if (Printer.printRange() == QPrinter::Selection)
         Printer.setPrintRange(QPrinter::AllPages);
-    QTextEdit::print(&Printer);
+    // A copy laid out in screen units over the whole printable area (no margins of our own;
+    // long lines wrap at the page's edge instead of being cut off), scaled onto the printer,
+    // so that text sized in pixels prints at the size the pane shows it.
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const qreal Dpi = Screen ? Screen->logicalDotsPerInch() : 96.0;
+    const QRectF Area = Printer.pageRect(QPrinter::Inch);
+    std::unique_ptr<QTextDocument> Copy(document()->clone());
+    Copy->setDocumentMargin(0);
+    Copy->setPageSize(QSizeF(Area.width() * Dpi, Area.height() * Dpi));
+    Copy->print(&Printer);
 }

@@ -388,6 +388,17 @@ void TestDocument::printToPdf() {
     QVERIFY2(Text.contains(QStringLiteral("12:01 ERROR disk full")), qPrintable(Text));
     QVERIFY2(Text.contains(QStringLiteral("<b>not bold</b>")), qPrintable(Text));
     QVERIFY(!Text.contains(QStringLiteral("lower pane")));
+    // Printed at the pane's size (its 15-pixel font is about 11 points), not shrunk to the
+    // printer's resolution.
+    const QString Layout =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+    const QRegularExpressionMatch Word =
+        QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                                          "yMax=\"([0-9.]+)\">start<"))
+            .match(Layout);
+    QVERIFY2(Word.hasMatch(), qPrintable(Layout));
+    const double Height = Word.captured(2).toDouble() - Word.captured(1).toDouble();
+    QVERIFY2(Height > 7 && Height < 20, qPrintable(QString::number(Height)));
     const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
     QVERIFY2(Info.contains(Form->FFileName), qPrintable(Info));
 }

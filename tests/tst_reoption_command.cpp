@@ -2,6 +2,7 @@
 // them, Cancel and the close box change nothing; keywords survive the dialog, the record and
 // the settings file.
 
+#include "app/StatusBar.h"
 #include "app/remain.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -129,6 +131,21 @@ private slots:
             QCOMPARE(Checks(D.lstFilter), (QList<bool>{true, false, true, true, true}));
             D.btnCancel->click();
         });
+    }
+
+    void styleHintsGoToTheStatusBar() {
+        RunDialog([&](TfrmTailOption& D) {
+            for (QWidget* Control :
+                 {static_cast<QWidget*>(D.pnlKwColor), static_cast<QWidget*>(D.chkKwUnderline)}) {
+                QStatusTipEvent Hover(Control->statusTip());
+                QCoreApplication::sendEvent(Control, &Hover);
+                QCOMPARE(FForm->StatusBar->SimpleText(), Control->statusTip());
+            }
+            QVERIFY(D.chkKwUnderline->toolTip().isEmpty());
+            D.btnCancel->click();
+        });
+        QCOMPARE(FForm->StatusBar->SimpleText(),
+                 QStringLiteral("強調文字にアンダーラインを付けます。"));
     }
 
     void marksPast256AreNotKept() {

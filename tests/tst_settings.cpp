@@ -179,6 +179,33 @@ private slots:
         QVERIFY(Contents().contains("\nKeywordFlags=" + Repeat("1", 256) + "," + Repeat("0", 44) +
                                     "\nFilterFlags=1\n"));
     }
+
+    void failedSaveWarnsAndStillCloses_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("directory is a file") << QStringLiteral("plain.txt/vantrel.ini");
+        QTest::newRow("settings name is a directory") << QStringLiteral("adir");
+    }
+    void failedSaveWarnsAndStillCloses() {
+        QFETCH(QString, target);
+        testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "x");
+        QDir(FDir.path()).mkpath(QStringLiteral("adir"));
+        const QString Full = FDir.filePath(target);
+        SetSettingsFileName(Full);
+        QList<platform::TMessageBoxRequest> Boxes;
+        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+            Boxes << Box;
+            return platform::TMsgDlgBtn::OK;
+        });
+        auto Form = NewForm();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->close());
+        QVERIFY(!Form->isVisible());
+        QCOMPARE(Boxes.size(), 1);
+        QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Warning);
+        QVERIFY2(Boxes[0].Text.startsWith(Full + QStringLiteral(" に書き込めません")),
+                 qPrintable(Boxes[0].Text));
+    }
 };
 
 QTEST_MAIN(TestSettings)
