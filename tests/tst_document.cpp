@@ -60,6 +60,7 @@ private slots:
     void printToPdf();
     void closing_data();
     void closing();
+    void newAndClearWhileTailing();
 
 private:
     // Fills MainEditor with a few lines, one word in bold red, and marks it modified.
@@ -433,6 +434,44 @@ void TestDocument::closing() {
         QVERIFY2(Boxes[0].Text.contains(QStringLiteral("に書き込めません")),
                  qPrintable(Boxes[0].Text));
     }
+}
+
+void TestDocument::newAndClearWhileTailing() {
+    const QString Log = Dir->filePath(QStringLiteral("app.log"));
+    testsupport::WriteFile(Log, "");
+    Form->FTailOptions.CheckFileSize = true;
+    Form->FTailOptions.SleepTime = 20;
+    Form->show();
+    Form->TailFile(Log);
+    // Lines count as new once the worker has taken its starting position.
+    QVERIFY(Form->FTailThread);
+    QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
+    testsupport::AppendToFile(Log, "first\n");
+    QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"first"}, 20000);
+
+    // Clearing keeps the worker: lines written afterwards appear in the emptied pane.
+    Form->SubEditor->AppendLine(QStringLiteral("sub"));
+    Form->EditClearCmdExecute(Form);
+    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QCOMPARE(Form->SubEditor->TextLength(), 0);
+    QVERIFY(!Form->MainEditor->Modified());
+    QCOMPARE(Form->FFileName, Log);
+    testsupport::AppendToFile(Log, "second\n");
+    QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"second"}, 20000);
+
+    // New stops the worker without a question and empties everything.
+    QVERIFY(Form->MainEditor->Modified());
+    Form->FileNew(Form);
+    QVERIFY(Boxes.isEmpty());
+    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
+    QCOMPARE(Form->StatusBar->PanelText(1), QString());
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(!Form->FTailThread);
+    testsupport::AppendToFile(Log, "third\n");
+    // The worker is gone, so the line can never arrive; the events it would need are run.
+    QCoreApplication::processEvents();
+    QCOMPARE(Form->MainEditor->TextLength(), 0);
 }
 
 QTEST_MAIN(TestDocument)
