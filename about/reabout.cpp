@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +53,10 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
     QIcon Icon = Owner ? Owner->windowIcon() : QIcon();
     if (Icon.isNull())
         Icon = QApplication::windowIcon();
-    ProgramIcon->setPixmap(Icon.pixmap(32, 32));
+    QPixmap Picture = Icon.pixmap(32, 32);
+    if (!Picture.isNull() && Picture.size() != QSize(32, 32))
+        Picture = Picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    ProgramIcon->setPixmap(Picture);
     ProgramIcon->setAttribute(Qt::WA_TranslucentBackground);
 
     Label1 = MakeLabel(this, QStringLiteral("Vantrel"), 81, 22);
@@ -86,6 +90,9 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
 std::function<int(TAboutBox& Box)> TAboutBox::ShowModalHook;
 
 int TAboutBox::ShowModal() {
+    // The box opens in the middle of the screen, wherever the main window stands.
+    if (QScreen* Screen = parentWidget() ? parentWidget()->screen() : screen())
+        move(Screen->geometry().center() - QPoint(width() / 2, height() / 2));
     if (ShowModalHook)
         return ShowModalHook(*this);
     return exec();

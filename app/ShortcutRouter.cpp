@@ -33,7 +33,9 @@ bool TShortcutRouter::eventFilter(QObject* Watched, QEvent* Event) {
         return false;
     // A key reaches the focus widget's window; look at it once, where it is delivered.
     auto* Target = qobject_cast<QWidget*>(Watched);
-    if (!Target || Target != QApplication::focusWidget())
+    if (!Target)
+        return false;
+    if (QWidget* Focus = QApplication::focusWidget(); Focus && Target != Focus)
         return false;
     // While a modal dialog or a menu is open the main window does not take keys.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||

@@ -74,8 +74,9 @@ void TMainForm::FormShow() {
     RichEditChange(MainEditor);
     MainEditor->setFocus();
     const QStringList Args = QCoreApplication::arguments();
+    // A file that cannot be followed is reported, and the window still finishes showing.
     if (Args.size() > 1 && QFileInfo(Args[1]).isFile())
-        TailFile(Args[1]);
+        RunGuarded([&] { TailFile(Args[1]); });
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

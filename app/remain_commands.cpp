@@ -325,6 +325,14 @@ void TMainForm::ScheduleActionUpdate() {
 
 namespace {
 
+// Enabled state of a menu item. Qt reports a hidden item as disabled; a hidden item still
+// takes its shortcut, so it answers with its action's state instead.
+bool ItemEnabled(const TAction* Item) {
+    if (Item->isVisible())
+        return Item->isEnabled();
+    return !Item->Link() || Item->Link()->isEnabled();
+}
+
 // The first item of Menu bearing Key, looked for depth-first in menu order, hidden items
 // included. Enabled tells whether the item and all its parent menus are enabled.
 TAction* FindShortcutItem(const QList<QAction*>& Items, const QKeySequence& Key,
@@ -338,7 +346,7 @@ TAction* FindShortcutItem(const QList<QAction*>& Items, const QKeySequence& Key,
         }
         auto* Own = qobject_cast<TAction*>(Item);
         if (Own && !Own->isSeparator() && Own->ShortCut() == Key) {
-            Enabled = ParentsEnabled && Own->isEnabled();
+            Enabled = ParentsEnabled && ItemEnabled(Own);
             return Own;
         }
     }

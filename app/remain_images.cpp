@@ -3,6 +3,8 @@
 #include "app/remain.h"
 
 void TMainForm::LoadImages() {
+    // The resources live in the static core library: make sure they are registered.
+    Q_INIT_RESOURCE(vantrel);
     ToolbarImages.clear();
     for (int I = 0; I < 16; ++I)
         ToolbarImages << QIcon(

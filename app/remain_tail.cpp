@@ -1,8 +1,20 @@
 // Tail sessions: opening, dropping, starting, stopping and resuming the worker that follows
 // the current file, and the worker's hand-offs into the two panes.
 
+#include "app/Application.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Synchronize.h"
+
+#include <QTextDocument>
+#include <QThread>
+
+namespace {
+const QString Idle = QStringLiteral("アイドル中...");
+const QString Tailing = QStringLiteral("ファイル追尾中...");
+} // namespace
 
 void TMainForm::FileOpen(QObject* /*Sender*/) {
     if (OpenDialog.Execute(this))
@@ -10,6 +22,7 @@ void TMainForm::FileOpen(QObject* /*Sender*/) {
 }
 
 void TMainForm::DropFiles(const QStringList& Names) {
+    // Only the first dropped file is opened; the others are ignored.
     if (Names.isEmpty() || Names.first().isEmpty())
         return;
     if (!QuerySaveChanges())
@@ -45,23 +58,92 @@ void TMainForm::StartTail(bool ClearPanes) {
         MainEditor->Clear();
         SubEditor->Clear();
     }
+    // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
+    auto Thread = std::make_unique<TTailThread>(FFileName, true, this);
+    Thread->SetOptions(FTailOptions);
+    FTailThread = Thread.release();
+    // The worker is configured completely while suspended, and only then resumed.
+    QThread::msleep(100);
+    FTailThread->start(platform::ThreadPriorityFor(FTailOptions.Priority));
+    StatusBar->SetPanelText(2, Tailing);
+    miTailStart->setEnabled(false);
+    miTailEnd->setEnabled(true);
 }
 
 bool TMainForm::StopTail() {
+    if (FTailThread) {
+        TTailThread* Thread = FTailThread;
+        FTailThread = nullptr;
+        Thread->Stop();
+        // Releasing waits for the worker's end, running its pending hand-offs meanwhile.
+        delete Thread;
+    }
+    StatusBar->SetPanelText(2, Idle);
+    miTailStart->setEnabled(true);
+    miTailEnd->setEnabled(false);
     return true;
 }
 
-void TMainForm::ResumeTail() {}
+void TMainForm::ResumeTail() {
+    if (!platform::FileExists(FFileName)) {
+        platform::MessageDlg(QStringLiteral("ファイルが開かれていないか、既に存在しません."),
+                             platform::TMsgDlgType::Warning, {platform::TMsgDlgBtn::OK},
+                             platform::TMsgDlgBtn::OK, QString(), this);
+        return;
+    }
+    // A resume never shows what the file already holds; AllOutput is put back afterwards,
+    // also when the start fails.
+    const bool AllOutput = FTailOptions.AllOutput;
+    FTailOptions.AllOutput = false;
+    try {
+        StartTail(false);
+    } catch (...) {
+        FTailOptions.AllOutput = AllOutput;
+        throw;
+    }
+    FTailOptions.AllOutput = AllOutput;
+}
 
-void TMainForm::AddMainLine(const QByteArray& /*Line*/) {}
+void TMainForm::AddMainLine(const QByteArray& Line) {
+    MainEditor->AppendLine(platform::AnsiToDisplay(Line));
+}
 
-void TMainForm::AddSubLine(const QByteArray& /*Line*/, int /*KeywordStart*/, int /*KeywordLen*/,
-                           TColor /*Color*/, TFontStyles /*Style*/) {}
+void TMainForm::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
+                           TFontStyles Style) {
+    SubEditor->AppendLine(platform::AnsiToDisplay(Line));
+    HighlightLastLine(SubEditor, Line, KeywordStart, KeywordLen, Color, Style);
+    HighlightLastLine(MainEditor, Line, KeywordStart, KeywordLen, Color, Style);
+}
 
-void TMainForm::ShowWarning(const QString& /*Text*/) {}
+void TMainForm::HighlightLastLine(TRichEdit* Pane, const QByteArray& Line, int KeywordStart,
+                                  int KeywordLen, TColor Color, TFontStyles Style) {
+    // The keyword's byte offset becomes a pane offset by converting the bytes before it.
+    const int LineStart = Pane->LineIndex(Pane->LineCount() - 1);
+    const int Start =
+        LineStart + static_cast<int>(platform::AnsiToDisplay(Line.left(KeywordStart)).size());
+    const int Length =
+        static_cast<int>(platform::AnsiToDisplay(Line.mid(KeywordStart, KeywordLen)).size());
+    // Like the append, the marking is not undoable and leaves no undo history behind.
+    QTextDocument* Doc = Pane->document();
+    Doc->setUndoRedoEnabled(false);
+    Pane->SetSelStart(Start);
+    Pane->SetSelLength(Length);
+    Pane->SelAttributes().SetColor(Color);
+    Pane->SetSelStart(Start);
+    Pane->SetSelLength(Length);
+    Pane->SelAttributes().SetStyle(Style);
+    Doc->setUndoRedoEnabled(true);
+}
 
-void TMainForm::TailEnded(const QString& /*Failure*/) {}
+void TMainForm::ShowWarning(const QString& Text) {
+    platform::MessageDlg(Text, platform::TMsgDlgType::Warning, {platform::TMsgDlgBtn::OK},
+                         platform::TMsgDlgBtn::OK, QString(), this);
+}
 
-void TMainForm::HighlightLastLine(TRichEdit* /*Pane*/, const QByteArray& /*Line*/,
-                                  int /*KeywordStart*/, int /*KeywordLen*/, TColor /*Color*/,
-                                  TFontStyles /*Style*/) {}
+void TMainForm::TailEnded(const QString& Failure) {
+    // A worker whose loop ended by itself is released, so the window shows the Stopped state
+    // and tailing can be resumed; a failure is shown by the general error handler.
+    StopTail();
+    if (!Failure.isEmpty())
+        ShowException(Failure);
+}

@@ -101,6 +101,17 @@ private slots:
         QVERIFY(Boxes[0].isNull() && Boxes[1].isNull());
     }
 
+    void showsOwnersIconAt32Pixels() {
+        QWidget Owner;
+        QPixmap Small(16, 16);
+        Small.fill(Qt::red);
+        Owner.setWindowIcon(QIcon(Small));
+        TAboutBox Box(&Owner);
+        const QPixmap Shown = Box.ProgramIcon->pixmap();
+        QCOMPARE(Shown.size(), QSize(32, 32));
+        QCOMPARE(Shown.toImage().pixelColor(16, 16), QColor(Qt::red));
+    }
+
     void okButtonClosesAsCancel() {
         TAboutBox Box;
         Box.show();

@@ -1,0 +1,191 @@
+// Shortcut keys as the main window routes them: the focused pane's pop-up menu first, then
+// the main menu (hidden items included), then the actions; a disabled item swallows the key.
+// Every handler is replaced by a recorder, so a case checks which command a key reached.
+
+#include "app/remain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class TstMainFormShortcuts : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void routing_data();
+    void routing();
+    void keysInAnotherWindowSkipThePopupMenu_data();
+    void keysInAnotherWindowSkipThePopupMenu();
+    void paneNeverSeesTheEditKeys();
+
+private:
+    QWidget* FocusTarget(const QString& Name) const;
+    TMainForm* Form = nullptr;
+    QStringList Ran;
+};
+
+void TstMainFormShortcuts::init() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
+    Form = new TMainForm;
+    Form->show();
+    QApplication::setActiveWindow(Form);
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Ran.clear();
+    // Record which command or own menu item ran instead of running it.
+    const QList<TAction*> All = Form->findChildren<TAction*>();
+    for (TAction* A : All) {
+        if (A->OnExecute) {
+            const QString Name = A->objectName();
+            A->OnExecute = [this, Name](QObject*) { Ran << Name; };
+        }
+    }
+    Form->MainEditor->AppendLine(QStringLiteral("first line in the upper pane"));
+    Form->SubEditor->AppendLine(QStringLiteral("first line in the lower pane"));
+}
+
+void TstMainFormShortcuts::cleanup() {
+    delete Form;
+    Form = nullptr;
+}
+
+QWidget* TstMainFormShortcuts::FocusTarget(const QString& Name) const {
+    if (Name == QLatin1String("MainEditor"))
+        return Form->MainEditor;
+    if (Name == QLatin1String("SubEditor"))
+        return Form->SubEditor;
+    if (Name == QLatin1String("FontSize"))
+        return Form->FontSize;
+    return Form->FontName;
+}
+
+void TstMainFormShortcuts::routing_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("mainSelection"); // some text selected in MainEditor
+    QTest::addColumn<bool>("subSelection");  // some text selected in SubEditor
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("expected"); // command that ran, empty for none
+
+    const QKeySequence CtrlC(Qt::CTRL | Qt::Key_C), CtrlX(Qt::CTRL | Qt::Key_X),
+        CtrlV(Qt::CTRL | Qt::Key_V), CtrlZ(Qt::CTRL | Qt::Key_Z);
+    // In a pane the pop-up menu takes the edit keys and follows MainEditor's state.
+    QTest::newRow("main: copy with selection")
+        << "MainEditor" << true << false << CtrlC << "EditCopyCmd";
+    QTest::newRow("main: copy without selection swallowed")
+        << "MainEditor" << false << false << CtrlC << "";
+    QTest::newRow("main: cut with selection")
+        << "MainEditor" << true << false << CtrlX << "EditCutCmd";
+    QTest::newRow("main: paste") << "MainEditor" << false << false << CtrlV << "EditPasteCmd";
+    QTest::newRow("main: undo with nothing to undo swallowed")
+        << "MainEditor" << false << false << CtrlZ << "";
+    QTest::newRow("sub: copy of a sub-only selection swallowed")
+        << "SubEditor" << false << true << CtrlC << "";
+    QTest::newRow("sub: cut of a sub-only selection swallowed")
+        << "SubEditor" << false << true << CtrlX << "";
+    QTest::newRow("sub: copy follows the upper pane's selection")
+        << "SubEditor" << true << false << CtrlC << "EditCopyCmd";
+    // In the font boxes the Edit menu's own items, always enabled, take them.
+    QTest::newRow("size box: paste") << "FontSize" << false << false << CtrlV << "EditPasteItem";
+    QTest::newRow("size box: copy") << "FontSize" << false << false << CtrlC << "EditCopyItem";
+    QTest::newRow("name box: undo") << "FontName" << false << false << CtrlZ << "EditUndoItem";
+    QTest::newRow("name box: cut") << "FontName" << false << false << CtrlX << "EditCutItem";
+    // Other commands, wherever the focus is.
+    QTest::newRow("hidden new item")
+        << "MainEditor" << false << false << QKeySequence(Qt::CTRL | Qt::Key_N) << "FileNewCmd";
+    QTest::newRow("replace does nothing")
+        << "MainEditor" << false << false << QKeySequence(Qt::CTRL | Qt::Key_R) << "";
+    QTest::newRow("open") << "SubEditor" << false << false << QKeySequence(Qt::CTRL | Qt::Key_O)
+                          << "FileOpenCmd";
+    QTest::newRow("save") << "MainEditor" << false << false << QKeySequence(Qt::CTRL | Qt::Key_S)
+                          << "FileSaveCmd";
+    QTest::newRow("print") << "FontSize" << false << false << QKeySequence(Qt::CTRL | Qt::Key_P)
+                           << "FilePrintCmd";
+    QTest::newRow("exit") << "MainEditor" << false << false << QKeySequence(Qt::ALT | Qt::Key_X)
+                          << "FileExitCmd";
+    QTest::newRow("find") << "MainEditor" << false << false << QKeySequence(Qt::CTRL | Qt::Key_F)
+                          << "SearchFind";
+    QTest::newRow("find next") << "SubEditor" << false << false << QKeySequence(Qt::Key_F3)
+                               << "SearchFindNext";
+    QTest::newRow("find previous") << "MainEditor" << false << false
+                                   << QKeySequence(Qt::SHIFT | Qt::Key_F3) << "SearchFindPrev";
+    QTest::newRow("plain letter is typed")
+        << "MainEditor" << false << false << QKeySequence(Qt::Key_A) << "";
+}
+
+void TstMainFormShortcuts::routing() {
+    QFETCH(QString, focus);
+    QFETCH(bool, mainSelection);
+    QFETCH(bool, subSelection);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, expected);
+
+    if (mainSelection) {
+        Form->MainEditor->SetSelStart(0);
+        Form->MainEditor->SetSelLength(5);
+    }
+    if (subSelection) {
+        Form->SubEditor->SetSelStart(0);
+        Form->SubEditor->SetSelLength(5);
+    }
+    QWidget* Target = FocusTarget(focus);
+    Target->setFocus();
+    QTRY_VERIFY(Target->hasFocus());
+    const QString SubBefore = Form->SubEditor->Text();
+    const QString SizeBefore = Form->FontSize->text();
+    QTest::keySequence(Target, key);
+
+    QCOMPARE(Ran, expected.isEmpty() ? QStringList() : QStringList{expected});
+    // The focused control never handled a routed edit key itself.
+    QCOMPARE(Form->SubEditor->Text(), SubBefore);
+    if (key != QKeySequence(Qt::Key_A))
+        QCOMPARE(Form->FontSize->text(), SizeBefore);
+}
+
+void TstMainFormShortcuts::keysInAnotherWindowSkipThePopupMenu_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("paste") << QKeySequence(Qt::CTRL | Qt::Key_V) << "EditPasteItem";
+    QTest::newRow("copy") << QKeySequence(Qt::CTRL | Qt::Key_C) << "EditCopyItem";
+    QTest::newRow("find next") << QKeySequence(Qt::Key_F3) << "SearchFindNext";
+    QTest::newRow("replace") << QKeySequence(Qt::CTRL | Qt::Key_R) << "";
+}
+
+void TstMainFormShortcuts::keysInAnotherWindowSkipThePopupMenu() {
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, expected);
+    // A modeless window of the program, as the find dialog is.
+    QDialog Dialog(Form);
+    auto* Field = new QLineEdit(&Dialog);
+    (new QVBoxLayout(&Dialog))->addWidget(Field);
+    Field->setText(QStringLiteral("keyword"));
+    Dialog.show();
+    QApplication::setActiveWindow(&Dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+    Field->setFocus();
+    QTRY_VERIFY(Field->hasFocus());
+    QTest::keySequence(Field, key);
+    QCOMPARE(Ran, expected.isEmpty() ? QStringList() : QStringList{expected});
+    QCOMPARE(Field->text(), QStringLiteral("keyword"));
+}
+
+void TstMainFormShortcuts::paneNeverSeesTheEditKeys() {
+    // With the real handlers gone, a swallowed Ctrl+V must not paste through the pane's own
+    // key handling either.
+    Form->EditPasteCmd->setEnabled(false);
+    Form->MainEditor->setFocus();
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    // Empty the clipboard so the update leaves paste disabled.
+    QGuiApplication::clipboard()->clear();
+    const QString Before = Form->MainEditor->Text();
+    QTest::keyClick(Form->MainEditor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form->MainEditor->Text(), Before);
+    QVERIFY(Ran.isEmpty());
+}
+
+QTEST_MAIN(TstMainFormShortcuts)
+#include "tst_mainform_shortcuts.moc"

@@ -1,0 +1,301 @@
+// Tail sessions driven through the main window with a real file and a real worker: lines
+// arriving with their prefixes, keyword spans in both panes, stop and resume, the start
+// command without a file, a file that cannot be opened, and a worker that ends by itself.
+
+#include "app/StatusBar.h"
+#include "app/remain.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+
+using platform::TMessageBoxRequest;
+using platform::TMsgDlgBtn;
+
+class TstMainFormTail : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void linesArriveWithPrefixes();
+    void keywordSpanMarkedInBothPanes_data();
+    void keywordSpanMarkedInBothPanes();
+    void lineThatLooksLikeMarkupShownVerbatim();
+    void stopAndResume();
+    void resumeKeepsAllOutput();
+    void startCommandWithoutFile();
+    void fileThatCannotBeOpened();
+    void workerEndingByItselfStopsTheSession();
+    void dropOpensOnlyTheFirstFile();
+
+private:
+    // The worker has taken its starting position: what is appended from now on is new.
+    void WaitUntilFollowing() {
+        QVERIFY(Form->FTailThread);
+        QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
+    }
+    QString LastLine(TRichEdit* Pane) const { return Pane->Lines().value(Pane->LineCount() - 1); }
+    // The characters of the pane's last line that carry the keyword look (colour and bold).
+    QString MarkedText(TRichEdit* Pane) const;
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    QString Log;
+    TMainForm* Form = nullptr;
+    QList<TMessageBoxRequest> Boxes;
+};
+
+void TstMainFormTail::init() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+    Boxes.clear();
+    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+        Boxes << Request;
+        return Request.Focus;
+    });
+    Dir = std::make_unique<QTemporaryDir>();
+    Log = Dir->filePath(QStringLiteral("app.log"));
+    testsupport::WriteFile(Log, "existing line\n");
+    Form = new TMainForm;
+    Form->FTailOptions = TTailOptions{};
+    Form->FTailOptions.CheckFileSize = true;
+    Form->FTailOptions.SleepTime = 5;
+    Form->FTailOptions.Priority = 3;
+    Form->FTailOptions.KeywordColor = clRed;
+    Form->FTailOptions.KeywordStyle = fsBold;
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+}
+
+void TstMainFormTail::cleanup() {
+    delete Form;
+    Form = nullptr;
+    platform::SetMessageBoxHook(nullptr);
+    Dir.reset();
+}
+
+QString TstMainFormTail::MarkedText(TRichEdit* Pane) const {
+    const QTextBlock Block = Pane->document()->lastBlock();
+    QString Marked;
+    for (QTextBlock::iterator It = Block.begin(); !It.atEnd(); ++It) {
+        const QTextFragment Fragment = It.fragment();
+        const QTextCharFormat Format = Fragment.charFormat();
+        if (Format.foreground().color() == QColor(255, 0, 0) && Format.fontWeight() >= QFont::Bold)
+            Marked += Fragment.text();
+    }
+    return Marked;
+}
+
+void TstMainFormTail::linesArriveWithPrefixes() {
+    Form->FTailOptions.OutCounter = true;
+    Form->FTailOptions.OutDateTime = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    QVERIFY(!Form->miTailStart->isEnabled());
+    QVERIFY(Form->miTailEnd->isEnabled());
+
+    testsupport::AppendToFile(Log, "alpha\r\nbeta\n");
+    QTRY_COMPARE(Form->MainEditor->Lines().size(), 2);
+    const QRegularExpression Prefixed(
+        QStringLiteral(R"(^\[0000(\d)\] \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3} > (\w+)$)"));
+    const QStringList Lines = Form->MainEditor->Lines();
+    const QRegularExpressionMatch First = Prefixed.match(Lines[0]);
+    const QRegularExpressionMatch Second = Prefixed.match(Lines[1]);
+    QVERIFY2(First.hasMatch(), qPrintable(Lines[0]));
+    QVERIFY2(Second.hasMatch(), qPrintable(Lines[1]));
+    QCOMPARE(First.captured(1) + First.captured(2), QStringLiteral("1alpha"));
+    QCOMPARE(Second.captured(1) + Second.captured(2), QStringLiteral("2beta"));
+    // The existing content is skipped; the appended lines set the modified mark.
+    QVERIFY(!Form->MainEditor->Text().contains(QStringLiteral("existing")));
+    QTRY_COMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
+    QCOMPARE(Form->SubEditor->TextLength(), 0);
+}
+
+void TstMainFormTail::keywordSpanMarkedInBothPanes_data() {
+    QTest::addColumn<bool>("counter");
+    QTest::addColumn<bool>("shiftJis");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("expectedLast");
+
+    QTest::newRow("no prefix") << false << false << "disk error here"
+                               << "error"
+                               << "disk error here";
+    QTest::newRow("line number") << true << false << "disk error here"
+                                 << "error"
+                                 << "[00001] disk error here";
+    QTest::newRow("first of two occurrences") << false << false << "error after error"
+                                              << "error"
+                                              << "error after error";
+    QTest::newRow("japanese, utf-8") << true << false << "日本語のエラー発生"
+                                     << "エラー"
+                                     << "[00001] 日本語のエラー発生";
+    QTest::newRow("japanese, shift-jis") << false << true << "日本語のエラー発生"
+                                         << "エラー"
+                                         << "日本語のエラー発生";
+}
+
+void TstMainFormTail::keywordSpanMarkedInBothPanes() {
+    QFETCH(bool, counter);
+    QFETCH(bool, shiftJis);
+    QFETCH(QString, line);
+    QFETCH(QString, keyword);
+    QFETCH(QString, expectedLast);
+
+    auto Bytes = [shiftJis](const QString& Text) -> QByteArray {
+        if (!shiftJis)
+            return Text.toUtf8();
+        QStringEncoder Encoder("Shift_JIS");
+        return Encoder.encode(Text);
+    };
+    if (shiftJis)
+        platform::SetAnsiCodePage(platform::TCodePage::Cp932);
+    Form->FTailOptions.OutCounter = counter;
+    Form->FTailOptions.UseKeyword = true;
+    Form->FTailOptions.Keywords = Bytes(keyword);
+    Form->FTailOptions.KeywordFlags[0] = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, Bytes(line) + "\nplain line\n");
+
+    QTRY_COMPARE(Form->MainEditor->Lines().size(), 2);
+    QTRY_COMPARE(Form->SubEditor->Lines().size(), 1);
+    QCOMPARE(LastLine(Form->SubEditor), expectedLast);
+    QCOMPARE(Form->MainEditor->Lines().first(), expectedLast);
+    QCOMPARE(MarkedText(Form->SubEditor), keyword);
+    // In MainEditor the marked line is the first; the line after it keeps the plain look.
+    const QTextBlock First = Form->MainEditor->document()->firstBlock();
+    QString Marked;
+    for (QTextBlock::iterator It = First.begin(); !It.atEnd(); ++It)
+        if (It.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
+            Marked += It.fragment().text();
+    QCOMPARE(Marked, keyword);
+    QCOMPARE(MarkedText(Form->MainEditor), QString());
+}
+
+void TstMainFormTail::lineThatLooksLikeMarkupShownVerbatim() {
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    const QByteArray Line = R"(<b>bold</b> &amp; <img src="x"> {\rtf1\ansi x})";
+    testsupport::AppendToFile(Log, Line + "\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QString::fromUtf8(Line)});
+}
+
+void TstMainFormTail::stopAndResume() {
+    Form->FTailOptions.OutCounter = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "one\ntwo\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(),
+                 (QStringList{QStringLiteral("[00001] one"), QStringLiteral("[00002] two")}));
+
+    Form->TailEndCmd->Execute();
+    QVERIFY(!Form->FTailThread);
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(Form->miTailStart->isEnabled());
+    QVERIFY(!Form->miTailEnd->isEnabled());
+    testsupport::AppendToFile(Log, "written while stopped\n");
+
+    Form->TailStartCmd->Execute();
+    QVERIFY(Boxes.isEmpty());
+    WaitUntilFollowing();
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    testsupport::AppendToFile(Log, "three\n");
+    // The panes are kept, the stopped-time line never appears, numbering starts again.
+    QTRY_COMPARE(Form->MainEditor->Lines(),
+                 (QStringList{QStringLiteral("[00001] one"), QStringLiteral("[00002] two"),
+                              QStringLiteral("[00001] three")}));
+}
+
+void TstMainFormTail::resumeKeepsAllOutput() {
+    Form->FTailOptions.AllOutput = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("existing line")});
+    Form->StopTail();
+    testsupport::AppendToFile(Log, "while stopped\n");
+    Form->ResumeTail();
+    QVERIFY(Form->FTailOptions.AllOutput);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "after resume\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(),
+                 (QStringList{QStringLiteral("existing line"), QStringLiteral("after resume")}));
+}
+
+void TstMainFormTail::startCommandWithoutFile() {
+    Form->TailStartCmd->Execute();
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイルが開かれていないか、既に存在しません."));
+    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Warning);
+    QCOMPARE(Boxes[0].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
+    QVERIFY(!Form->FTailThread);
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
+}
+
+void TstMainFormTail::fileThatCannotBeOpened() {
+    // A folder cannot be followed, whoever runs the test.
+    const QString Folder = Dir->filePath(QStringLiteral("folder.log"));
+    QVERIFY(QDir().mkpath(Folder));
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "shown\n");
+    QTRY_COMPARE(Form->MainEditor->LineCount(), 1);
+    const TTailOptions Before = Form->FTailOptions;
+
+    Form->OpenDialog.FileName = Folder;
+    TFileDialog::ExecuteHook = [Folder](TFileDialog& Dialog) {
+        Dialog.FileName = Folder;
+        return true;
+    };
+    Form->FileOpenCmd->Execute();
+    TFileDialog::ExecuteHook = nullptr;
+
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
+    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Folder));
+    // Stopped on the new name with empty panes.
+    QCOMPARE(Form->windowTitle(), QStringLiteral("folder.log - Vantrel"));
+    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QVERIFY(!Form->FTailThread);
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(Form->miTailStart->isEnabled());
+    QVERIFY(!Form->miTailEnd->isEnabled());
+    QVERIFY(Form->FTailOptions == Before);
+}
+
+void TstMainFormTail::workerEndingByItselfStopsTheSession() {
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    // A pane that is full refuses the next line; the worker's loop ends.
+    Form->MainEditor->SetCapacity(10);
+    testsupport::AppendToFile(Log, "short\nthis line does not fit\n");
+    QTRY_VERIFY(!Form->FTailThread);
+    QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("short")});
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(Form->miTailStart->isEnabled());
+    QVERIFY(!Form->miTailEnd->isEnabled());
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("RichEdit での行の挿入エラー."));
+    QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
+}
+
+void TstMainFormTail::dropOpensOnlyTheFirstFile() {
+    const QString Second = Dir->filePath(QStringLiteral("second.log"));
+    testsupport::WriteFile(Second, "");
+    Form->DropFiles({Log, Second});
+    QCOMPARE(Form->FFileName, Log);
+    QVERIFY(Form->FTailThread);
+}
+
+QTEST_MAIN(TstMainFormTail)
+#include "tst_mainform_tail.moc"
