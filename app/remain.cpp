@@ -27,6 +27,7 @@ const QString Modified = QStringLiteral("変更");
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
     MainForm = this;
+    FCommandLine = QCoreApplication::arguments().mid(1);
     LoadImages();
     CreateActions();
     CreateMenus();
@@ -73,10 +74,10 @@ void TMainForm::FormShow() {
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
-    const QStringList Args = QCoreApplication::arguments();
-    // A file that cannot be followed is reported, and the window still finishes showing.
-    if (Args.size() > 1 && QFileInfo(Args[1]).isFile())
-        RunGuarded([&] { TailFile(Args[1]); });
+    // Only the first argument counts; a name that is no existing file is ignored silently. A
+    // file that cannot be followed is reported, and the window still finishes showing.
+    if (!FCommandLine.isEmpty() && QFileInfo(FCommandLine.first()).isFile())
+        RunGuarded([&] { TailFile(FCommandLine.first()); });
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

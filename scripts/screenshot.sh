@@ -32,9 +32,9 @@ export LC_ALL=C.UTF-8
     sleep 2
     for i in $(seq 1 14); do
         case $((i % 5)) in
-        0) echo "2026-12-12 12:00:$((10 + i)) ERROR connection to db-01 refused (attempt $i)" ;;
-        3) echo "2026-12-12 12:00:$((10 + i)) 警告: ディスク使用率が 91% に達しました" ;;
-        *) echo "2026-12-12 12:00:$((10 + i)) INFO request $i served in $((i * 7)) ms" ;;
+        0) echo "ERROR connection to db-01 refused (attempt $i)" ;;
+        3) echo "警告: ディスク使用率が 91% に達しました" ;;
+        *) echo "INFO request $i served in $((i * 7)) ms" ;;
         esac >> "$LOG"
         sleep 0.15
     done

@@ -1,6 +1,7 @@
 // The main window as the user meets it: start-up state, the command table's enabling of the
 // edit commands, and the splitter's limits.
 
+#include "app/Application.h"
 #include "app/Ruler.h"
 #include "app/Splitter.h"
 #include "app/StatusBar.h"
@@ -19,6 +20,9 @@ private slots:
     void startUpState();
     void editCommandsFollowMainEditorOnly();
     void commandWithoutHandlerIsDisabled();
+    void errorBoxText_data();
+    void errorBoxText();
+    void failedCommandShowsErrorBoxAndGoesOn();
     void hintShownInSinglePanel();
     void splitterDragCollapsesLowerPane();
     void splitterLimits_data();
@@ -89,6 +93,50 @@ void TstMainForm::commandWithoutHandlerIsDisabled() {
     QVERIFY(!Form->SearchReplace->isEnabled());
     QVERIFY(!Form->miReplace->isEnabled());
     QVERIFY(Form->SearchFind->isEnabled());
+}
+
+void TstMainForm::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "ファイル a.log は開けません"
+                           << "ファイル a.log は開けません.";
+    QTest::newRow("ends with period") << "Disk full."
+                                      << "Disk full.";
+    QTest::newRow("ends with '!' (below the period)") << "Stop!"
+                                                      << "Stop!";
+    QTest::newRow("ends with blank") << "text "
+                                     << "text ";
+    QTest::newRow("ends with '/' (above the period)") << "path a/"
+                                                      << "path a/.";
+    QTest::newRow("japanese full stop") << "終わりました。"
+                                        << "終わりました。.";
+    QTest::newRow("empty") << ""
+                           << ".";
+}
+
+void TstMainForm::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
+    QList<platform::TMessageBoxRequest> Boxes;
+    platform::SetMessageBoxHook([&Boxes](const platform::TMessageBoxRequest& Request) {
+        Boxes << Request;
+        return platform::TMsgDlgBtn::OK;
+    });
+    Form->FileSaveCmd->OnExecute = [](QObject*) {
+        throw Exception(QStringLiteral("保存できません"));
+    };
+    Form->FileSaveCmd->Execute(); // the command ends; the program goes on
+    platform::SetMessageBoxHook(nullptr);
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
+    QCOMPARE(Boxes[0].Text, QStringLiteral("保存できません."));
+    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
+    QCOMPARE(Boxes[0].Buttons, platform::TMsgDlgButtons{platform::TMsgDlgBtn::OK});
+    QVERIFY(Form->isVisible());
 }
 
 void TstMainForm::hintShownInSinglePanel() {

@@ -34,6 +34,8 @@ private slots:
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
     void dropOpensOnlyTheFirstFile();
+    void commandLine_data();
+    void commandLine();
     void dropAsksBeforeReplacingModifiedText_data();
     void dropAsksBeforeReplacingModifiedText();
 
@@ -65,14 +67,17 @@ void TstMainFormTail::init() {
     Log = Dir->filePath(QStringLiteral("app.log"));
     testsupport::WriteFile(Log, "existing line\n");
     Form = new TMainForm;
+    Form->FCommandLine.clear();
     Form->FTailOptions = TTailOptions{};
     Form->FTailOptions.CheckFileSize = true;
     Form->FTailOptions.SleepTime = 5;
     Form->FTailOptions.Priority = 3;
     Form->FTailOptions.KeywordColor = clRed;
     Form->FTailOptions.KeywordStyle = fsBold;
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    if (!QByteArray(QTest::currentTestFunction()).startsWith("commandLine")) {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+    }
 }
 
 void TstMainFormTail::cleanup() {
@@ -343,6 +348,34 @@ void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
     QFile File(Log);
     QVERIFY(File.open(QIODevice::ReadOnly));
     QCOMPARE(File.readAll(), QByteArray("existing line\nkept line\n"));
+}
+
+void TstMainFormTail::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("none") << QStringList() << false;
+    QTest::newRow("existing file, second ignored") << QStringList{"app.log", "other.log"} << true;
+    QTest::newRow("missing file") << QStringList{"missing.log", "app.log"} << false;
+}
+
+void TstMainFormTail::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, follows);
+    for (QString& Argument : arguments)
+        Argument = Dir->filePath(Argument);
+    Form->FCommandLine = arguments;
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    QVERIFY(Boxes.isEmpty());
+    QCOMPARE(Form->windowTitle(),
+             follows ? QStringLiteral("app.log - Vantrel") : QStringLiteral("(無題) - Vantrel"));
+    QCOMPARE(Form->StatusBar->PanelText(2),
+             follows ? QStringLiteral("ファイル追尾中...") : QStringLiteral("アイドル中..."));
+    QCOMPARE(bool(Form->FTailThread), follows);
+    // The modified mark is clear right after the window is shown.
+    QVERIFY(!Form->MainEditor->Modified());
+    QCOMPARE(Form->StatusBar->PanelText(1), QString());
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
 }
 
 QTEST_MAIN(TstMainFormTail)
