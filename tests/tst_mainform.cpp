@@ -19,6 +19,8 @@ private slots:
     void startUpState();
     void editCommandsFollowMainEditorOnly();
     void commandWithoutHandlerIsDisabled();
+    void hintShownInSinglePanel();
+    void splitterDragCollapsesLowerPane();
     void splitterLimits_data();
     void splitterLimits();
 
@@ -87,6 +89,35 @@ void TstMainForm::commandWithoutHandlerIsDisabled() {
     QVERIFY(!Form->SearchReplace->isEnabled());
     QVERIFY(!Form->miReplace->isEnabled());
     QVERIFY(Form->SearchFind->isEnabled());
+}
+
+void TstMainForm::hintShownInSinglePanel() {
+    Form->StatusBar->SetPanelText(0, QStringLiteral("行:   1   桁:   1"));
+    // The pointer enters the open button: its long hint fills the single panel.
+    QEvent Enter(QEvent::Enter);
+    QApplication::sendEvent(Form->OpenButton, &Enter);
+    QVERIFY(Form->StatusBar->SimplePanel());
+    QCOMPARE(Form->StatusBar->SimpleText(), QStringLiteral("ファイルを開いて追尾を開始します。"));
+    QCOMPARE(Form->OpenButton->toolTip(), QStringLiteral("ファイルを開く"));
+    // Leaving it brings the three panels back with their texts.
+    QEvent Leave(QEvent::Leave);
+    QApplication::sendEvent(Form->OpenButton, &Leave);
+    QVERIFY(!Form->StatusBar->SimplePanel());
+    QCOMPARE(Form->StatusBar->PanelText(0), QStringLiteral("行:   1   桁:   1"));
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+}
+
+void TstMainForm::splitterDragCollapsesLowerPane() {
+    const int Sub = Form->SubEditor->height();
+    const int Main = Form->MainEditor->height();
+    // Up by 50 pixels: the lower pane grows by 50, the upper one gives them.
+    Form->Splitter1->MoveBy(-50);
+    QTRY_COMPARE(Form->SubEditor->height(), Sub + 50);
+    QTRY_COMPARE(Form->MainEditor->height(), Main - 50);
+    // Down so far that the lower pane would keep 30 pixels or less: it collapses.
+    Form->Splitter1->MoveBy(Sub + 50 - 30);
+    QTRY_COMPARE(Form->SubEditor->height(), 0);
+    QTRY_COMPARE(Form->MainEditor->height(), Main + Sub);
 }
 
 void TstMainForm::splitterLimits_data() {

@@ -34,6 +34,8 @@ private slots:
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
     void dropOpensOnlyTheFirstFile();
+    void dropAsksBeforeReplacingModifiedText_data();
+    void dropAsksBeforeReplacingModifiedText();
 
 private:
     // The worker has taken its starting position: what is appended from now on is new.
@@ -248,7 +250,7 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "shown\n");
-    QTRY_COMPARE(Form->MainEditor->LineCount(), 1);
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("shown")});
     const TTailOptions Before = Form->FTailOptions;
 
     Form->OpenDialog.FileName = Folder;
@@ -295,6 +297,52 @@ void TstMainFormTail::dropOpensOnlyTheFirstFile() {
     Form->DropFiles({Log, Second});
     QCOMPARE(Form->FFileName, Log);
     QVERIFY(Form->FTailThread);
+}
+
+void TstMainFormTail::dropAsksBeforeReplacingModifiedText_data() {
+    QTest::addColumn<TMsgDlgBtn>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("yes") << TMsgDlgBtn::Yes << true;
+    QTest::newRow("no") << TMsgDlgBtn::No << true;
+    QTest::newRow("cancel") << TMsgDlgBtn::Cancel << false;
+}
+
+void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
+    QFETCH(TMsgDlgBtn, answer);
+    QFETCH(bool, opened);
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "kept line\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
+    QVERIFY(Form->MainEditor->Modified());
+    TTailThread* Before = Form->FTailThread;
+
+    // The save question gets the answer; any later box (the overwrite warning of a save)
+    // is cancelled, so no file is written.
+    platform::SetMessageBoxHook([this, answer](const TMessageBoxRequest& Request) {
+        Boxes << Request;
+        return Boxes.size() == 1 ? answer : TMsgDlgBtn::Cancel;
+    });
+    const QString Dropped = Dir->filePath(QStringLiteral("dropped.log"));
+    testsupport::WriteFile(Dropped, "");
+    Form->DropFiles({Dropped});
+
+    QVERIFY(!Boxes.isEmpty());
+    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Confirmation);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("%1 は変更されています。保存しますか？").arg(Log));
+    if (opened) {
+        QCOMPARE(Form->FFileName, Dropped);
+        QCOMPARE(Form->MainEditor->TextLength(), 0);
+        QVERIFY(Form->FTailThread);
+    } else {
+        QCOMPARE(Form->FFileName, Log);
+        QCOMPARE(Form->FTailThread, Before);
+        QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
+    }
+    // The followed file itself was never written.
+    QFile File(Log);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QCOMPARE(File.readAll(), QByteArray("existing line\nkept line\n"));
 }
 
 QTEST_MAIN(TstMainFormTail)
