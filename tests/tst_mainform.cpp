@@ -59,6 +59,11 @@ void TstMainForm::startUpState() {
     QVERIFY(!Form->FileNewItem->isVisible());
     QVERIFY(Form->ToolButton1->isHidden());
     QVERIFY(!Form->miTopMost->isChecked());
+    // From the first idle moment: no selection, so no cut or copy; replace has no handler.
+    QTRY_VERIFY(!Form->SearchReplace->isEnabled());
+    QVERIFY(!Form->EditCutCmd->isEnabled());
+    QVERIFY(!Form->EditCopyCmd->isEnabled());
+    QVERIFY(Form->EditClearCmd->isEnabled());
     QCOMPARE(Form->Ruler->Caption().size(), 200);
     QCOMPARE(Form->Ruler->Caption().left(2), QStringLiteral("\t|"));
     // Heights of the fixed bands.

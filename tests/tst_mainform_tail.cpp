@@ -34,6 +34,8 @@ private slots:
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
     void dropOpensOnlyTheFirstFile();
+    void workerPriority_data();
+    void workerPriority();
     void commandLine_data();
     void commandLine();
     void dropAsksBeforeReplacingModifiedText_data();
@@ -348,6 +350,24 @@ void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
     QFile File(Log);
     QVERIFY(File.open(QIODevice::ReadOnly));
     QCOMPARE(File.readAll(), QByteArray("existing line\nkept line\n"));
+}
+
+void TstMainFormTail::workerPriority_data() {
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QThread::Priority>("expected");
+    QTest::newRow("idle") << 0 << QThread::IdlePriority;
+    QTest::newRow("highest") << 5 << QThread::HighestPriority;
+    QTest::newRow("7 is normal") << 7 << QThread::NormalPriority;
+    QTest::newRow("-1 is normal") << -1 << QThread::NormalPriority;
+}
+
+void TstMainFormTail::workerPriority() {
+    QFETCH(int, priority);
+    QFETCH(QThread::Priority, expected);
+    Form->FTailOptions.Priority = priority;
+    Form->TailFile(Log);
+    QVERIFY(Form->FTailThread);
+    QCOMPARE(Form->FTailThread->priority(), expected);
 }
 
 void TstMainFormTail::commandLine_data() {
