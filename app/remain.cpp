@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,7 +34,8 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
     CreateMenus();
     CreateControls();
     BindEvents();
-    resize(747, 502);
+    // The designed client area is 739 x 448 under the menu bar (747 x 502 with a frame).
+    resize(739, 448 + MainMenu->sizeHint().height());
     FormCreate();
 }
 

@@ -23,6 +23,7 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void failedCommandShowsErrorBoxAndGoesOn();
+    void bandsAtDesignedSizeAndOnResize();
     void hintShownInSinglePanel();
     void splitterDragCollapsesLowerPane();
     void splitterLimits_data();
@@ -142,6 +143,28 @@ void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
     QCOMPARE(Boxes[0].Buttons, platform::TMsgDlgButtons{platform::TMsgDlgBtn::OK});
     QVERIFY(Form->isVisible());
+}
+
+void TstMainForm::bandsAtDesignedSizeAndOnResize() {
+    // Tops and heights of the bands in the client area at the designed size.
+    QTRY_COMPARE(Form->centralWidget()->size(), QSize(739, 448));
+    const QList<QWidget*> Bands = {Form->StandardToolBar, Form->Ruler,     Form->MainEditor,
+                                   Form->Splitter1,       Form->SubEditor, Form->StatusBar};
+    const QList<int> Tops = {0, 32, 54, 309, 312, 429};
+    const QList<int> Heights = {32, 22, 255, 3, 117, 19};
+    for (int I = 0; I < Bands.size(); ++I) {
+        QCOMPARE(Bands[I]->y(), Tops[I]);
+        QCOMPARE(Bands[I]->height(), Heights[I]);
+        QCOMPARE(Bands[I]->width(), 739);
+    }
+    // A resize changes only the upper pane's height, and every width.
+    Form->resize(Form->width() + 100, Form->height() + 60);
+    QTRY_COMPARE(Form->MainEditor->height(), 255 + 60);
+    for (int I = 0; I < Bands.size(); ++I) {
+        QCOMPARE(Bands[I]->width(), 839);
+        if (Bands[I] != Form->MainEditor)
+            QCOMPARE(Bands[I]->height(), Heights[I]);
+    }
 }
 
 void TstMainForm::hintShownInSinglePanel() {

@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -301,9 +303,15 @@ void TstMainFormTail::workerEndingByItselfStopsTheSession() {
 void TstMainFormTail::dropOpensOnlyTheFirstFile() {
     const QString Second = Dir->filePath(QStringLiteral("second.log"));
     testsupport::WriteFile(Second, "");
-    Form->DropFiles({Log, Second});
+    QVERIFY(Form->acceptDrops());
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Log), QUrl::fromLocalFile(Second)});
+    QDropEvent Drop(QPointF(100, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    // Delivered straight to the window: outside a real drag, Qt's dispatch drops the event.
+    static_cast<QObject*>(Form)->event(&Drop);
     QCOMPARE(Form->FFileName, Log);
     QVERIFY(Form->FTailThread);
+    QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
 }
 
 void TstMainFormTail::dropAsksBeforeReplacingModifiedText_data() {
