@@ -1,6 +1,7 @@
 // Program entry of Vantrel: the application, the main window, then the hidden dialogs, and
 // the event loop until the main window closes.
 
+#include "about/reabout.h"
 #include "app/Application.h"
 #include "app/remain.h"
 #include "search/FindDlg.h"
@@ -14,11 +15,15 @@ int main(int argc, char* argv[]) {
     RunGuarded([&] {
         TMainForm Form;
         // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
+        // All live as long as the main window; the about box is never shown (the about
+        // command makes a new one for each opening).
+        AboutBox = new TAboutBox(&Form);
         CreateTailOptionForm(&Form);
         TdlgFind FindDialog(&Form);
         dlgFind = &FindDialog;
         Form.show();
         Result = QApplication::exec();
+        dlgFind = nullptr;
     });
     return Result;
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,12 +28,14 @@ const QString Modified = QStringLiteral("変更");
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
     MainForm = this;
+    FCommandLine = QCoreApplication::arguments().mid(1);
     LoadImages();
     CreateActions();
     CreateMenus();
     CreateControls();
     BindEvents();
-    resize(747, 502);
+    // The designed client area is 739 x 448 under the menu bar (747 x 502 with a frame).
+    resize(739, 448 + MainMenu->sizeHint().height());
     FormCreate();
 }
 
@@ -73,10 +76,10 @@ void TMainForm::FormShow() {
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
-    const QStringList Args = QCoreApplication::arguments();
-    // A file that cannot be followed is reported, and the window still finishes showing.
-    if (Args.size() > 1 && QFileInfo(Args[1]).isFile())
-        RunGuarded([&] { TailFile(Args[1]); });
+    // Only the first argument counts; a name that is no existing file is ignored silently. A
+    // file that cannot be followed is reported, and the window still finishes showing.
+    if (!FCommandLine.isEmpty() && QFileInfo(FCommandLine.first()).isFile())
+        RunGuarded([&] { TailFile(FCommandLine.first()); });
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

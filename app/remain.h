@@ -162,6 +162,9 @@ public:
     TAction* pmFont = nullptr;
 
     // ---- State ----
+    // The program's command line (arguments after the program name); FormShow follows the
+    // file named by the first one.
+    QStringList FCommandLine;
     QString FFileName;
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;

@@ -7,6 +7,7 @@
 #include "app/UpDown.h"
 #include "app/remain.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -289,6 +290,9 @@ void TMainForm::BindEvents() {
     connect(MainEditor, &QTextEdit::textChanged, this, &TMainForm::ScheduleActionUpdate);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::ScheduleActionUpdate);
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::ScheduleActionUpdate);
+    // The first idle moment sets the edit commands' states.
+    ScheduleActionUpdate();
 
     FRouter = new TShortcutRouter(this);
 }

@@ -114,6 +114,10 @@ QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& 
 
 void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
                                const QByteArray& Value, const QString& FileName) {
+    // A line break would cut the value and leave the rest behind as a stray line.
+    if (Value.contains('\n') || Value.contains('\r') || Key.contains('\n') || Key.contains('\r') ||
+        Section.contains('\n') || Section.contains('\r'))
+        RaiseWriteError(FileName);
     bool Exists = false;
     const QByteArray Old = ReadAll(FileName, Exists);
     if (!Exists && QFileInfo::exists(FileName))

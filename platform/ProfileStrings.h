@@ -21,7 +21,8 @@ QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& 
 // goes to the end of its section, a new section to the end of the file; the file is created
 // when missing. Lines the call does not touch (comments, unknown sections and keys) are kept
 // byte for byte. Throws Exception("%s に書き込めません") with the file's full path when the
-// file cannot be written.
+// file cannot be written, or when a name or the value holds a line break (it cannot be stored
+// on one line); the file is then left as it was.
 void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
                                const QByteArray& Value, const QString& FileName);
 

@@ -9,9 +9,9 @@
 #include <QTextDocument>
 
 namespace {
-// Most characters a pane holds. Measured by bench_pane: a pane costs about 0.1 KiB per
-// character of 80-character lines, so this limit keeps one pane well below a gigabyte while
-// holding hundreds of thousands of lines; the rich edit control's 64K limit is far below it.
+// Most characters a pane holds. bench_pane measures about 1000 bytes of memory per appended
+// 80-character line (some 12 bytes per character), so 8 Mi characters keep one pane near
+// 100 MiB while it holds about 100,000 such lines; the rich edit control's 64K is far below.
 constexpr int RichEditCapacity = 8 * 1024 * 1024;
 } // namespace
 

@@ -1,5 +1,4 @@
-// Layout of the tail options dialog: three pages of fixed-position controls, as in the
-// program's original window design.
+// Layout of the tail options dialog: three pages of controls at fixed positions.
 
 #include "settings/reoption.h"
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusTipEvent>
@@ -56,11 +57,16 @@ void StoreList(const QListWidget* List, QByteArray& Text,
     Text = ListToCommaText(Entries);
 }
 
-// Appends the add box's text exactly as typed, checked, and empties the box.
+// Appends the add box's text exactly as typed, checked, and empties the box. Text pasted with
+// line breaks gives one item per non-empty line: a followed line never holds a line break, and
+// the settings file keeps each list on one line.
 void AddFromEdit(QLineEdit* Edit, QListWidget* List) {
-    if (Edit->text().isEmpty())
+    const QString Text = Edit->text();
+    if (Text.isEmpty())
         return;
-    AddEntry(List, platform::DisplayToAnsi(Edit->text()), true);
+    static const QRegularExpression LineBreaks(QStringLiteral("[\r\n]+"));
+    for (const QString& Line : Text.split(LineBreaks, Qt::SkipEmptyParts))
+        AddEntry(List, platform::DisplayToAnsi(Line), true);
     Edit->clear();
 }
 

@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -34,6 +36,12 @@ private slots:
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
     void dropOpensOnlyTheFirstFile();
+    void workerPriority_data();
+    void workerPriority();
+    void commandLine_data();
+    void commandLine();
+    void dropAsksBeforeReplacingModifiedText_data();
+    void dropAsksBeforeReplacingModifiedText();
 
 private:
     // The worker has taken its starting position: what is appended from now on is new.
@@ -63,14 +71,17 @@ void TstMainFormTail::init() {
     Log = Dir->filePath(QStringLiteral("app.log"));
     testsupport::WriteFile(Log, "existing line\n");
     Form = new TMainForm;
+    Form->FCommandLine.clear();
     Form->FTailOptions = TTailOptions{};
     Form->FTailOptions.CheckFileSize = true;
     Form->FTailOptions.SleepTime = 5;
     Form->FTailOptions.Priority = 3;
     Form->FTailOptions.KeywordColor = clRed;
     Form->FTailOptions.KeywordStyle = fsBold;
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    if (!QByteArray(QTest::currentTestFunction()).startsWith("commandLine")) {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+    }
 }
 
 void TstMainFormTail::cleanup() {
@@ -248,7 +259,7 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "shown\n");
-    QTRY_COMPARE(Form->MainEditor->LineCount(), 1);
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("shown")});
     const TTailOptions Before = Form->FTailOptions;
 
     Form->OpenDialog.FileName = Folder;
@@ -292,9 +303,107 @@ void TstMainFormTail::workerEndingByItselfStopsTheSession() {
 void TstMainFormTail::dropOpensOnlyTheFirstFile() {
     const QString Second = Dir->filePath(QStringLiteral("second.log"));
     testsupport::WriteFile(Second, "");
-    Form->DropFiles({Log, Second});
+    QVERIFY(Form->acceptDrops());
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Log), QUrl::fromLocalFile(Second)});
+    QDropEvent Drop(QPointF(100, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    // Delivered straight to the window: outside a real drag, Qt's dispatch drops the event.
+    static_cast<QObject*>(Form)->event(&Drop);
     QCOMPARE(Form->FFileName, Log);
     QVERIFY(Form->FTailThread);
+    QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
+}
+
+void TstMainFormTail::dropAsksBeforeReplacingModifiedText_data() {
+    QTest::addColumn<TMsgDlgBtn>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("yes") << TMsgDlgBtn::Yes << true;
+    QTest::newRow("no") << TMsgDlgBtn::No << true;
+    QTest::newRow("cancel") << TMsgDlgBtn::Cancel << false;
+}
+
+void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
+    QFETCH(TMsgDlgBtn, answer);
+    QFETCH(bool, opened);
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "kept line\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
+    QVERIFY(Form->MainEditor->Modified());
+    TTailThread* Before = Form->FTailThread;
+
+    // The save question gets the answer; any later box (the overwrite warning of a save)
+    // is cancelled, so no file is written.
+    platform::SetMessageBoxHook([this, answer](const TMessageBoxRequest& Request) {
+        Boxes << Request;
+        return Boxes.size() == 1 ? answer : TMsgDlgBtn::Cancel;
+    });
+    const QString Dropped = Dir->filePath(QStringLiteral("dropped.log"));
+    testsupport::WriteFile(Dropped, "");
+    Form->DropFiles({Dropped});
+
+    QVERIFY(!Boxes.isEmpty());
+    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Confirmation);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("%1 は変更されています。保存しますか？").arg(Log));
+    if (opened) {
+        QCOMPARE(Form->FFileName, Dropped);
+        QCOMPARE(Form->MainEditor->TextLength(), 0);
+        QVERIFY(Form->FTailThread);
+    } else {
+        QCOMPARE(Form->FFileName, Log);
+        QCOMPARE(Form->FTailThread, Before);
+        QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
+    }
+    // The followed file itself was never written.
+    QFile File(Log);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QCOMPARE(File.readAll(), QByteArray("existing line\nkept line\n"));
+}
+
+void TstMainFormTail::workerPriority_data() {
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QThread::Priority>("expected");
+    QTest::newRow("idle") << 0 << QThread::IdlePriority;
+    QTest::newRow("highest") << 5 << QThread::HighestPriority;
+    QTest::newRow("7 is normal") << 7 << QThread::NormalPriority;
+    QTest::newRow("-1 is normal") << -1 << QThread::NormalPriority;
+}
+
+void TstMainFormTail::workerPriority() {
+    QFETCH(int, priority);
+    QFETCH(QThread::Priority, expected);
+    Form->FTailOptions.Priority = priority;
+    Form->TailFile(Log);
+    QVERIFY(Form->FTailThread);
+    QCOMPARE(Form->FTailThread->priority(), expected);
+}
+
+void TstMainFormTail::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("none") << QStringList() << false;
+    QTest::newRow("existing file, second ignored") << QStringList{"app.log", "other.log"} << true;
+    QTest::newRow("missing file") << QStringList{"missing.log", "app.log"} << false;
+}
+
+void TstMainFormTail::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, follows);
+    for (QString& Argument : arguments)
+        Argument = Dir->filePath(Argument);
+    Form->FCommandLine = arguments;
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    QVERIFY(Boxes.isEmpty());
+    QCOMPARE(Form->windowTitle(),
+             follows ? QStringLiteral("app.log - Vantrel") : QStringLiteral("(無題) - Vantrel"));
+    QCOMPARE(Form->StatusBar->PanelText(2),
+             follows ? QStringLiteral("ファイル追尾中...") : QStringLiteral("アイドル中..."));
+    QCOMPARE(bool(Form->FTailThread), follows);
+    // The modified mark is clear right after the window is shown.
+    QVERIFY(!Form->MainEditor->Modified());
+    QCOMPARE(Form->StatusBar->PanelText(1), QString());
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
 }
 
 QTEST_MAIN(TstMainFormTail)

@@ -126,18 +126,23 @@ private slots:
 
     void refusedWrite_data() {
         QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("value");
         // Paths that fail for every user, root included.
-        QTest::newRow("parent is a file") << QStringLiteral("plain.txt/vantrel.ini");
-        QTest::newRow("parent missing") << QStringLiteral("missing/vantrel.ini");
-        QTest::newRow("target is a directory") << QStringLiteral("adir");
+        QTest::newRow("parent is a file")
+            << QStringLiteral("plain.txt/vantrel.ini") << QByteArray("1");
+        QTest::newRow("parent missing") << QStringLiteral("missing/vantrel.ini") << QByteArray("1");
+        QTest::newRow("target is a directory") << QStringLiteral("adir") << QByteArray("1");
+        QTest::newRow("value with a line break")
+            << QStringLiteral("plain.txt") << QByteArray("\"a\r\nb\"");
     }
     void refusedWrite() {
         QFETCH(QString, target);
+        QFETCH(QByteArray, value);
         testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "keep");
         QDir(FDir.path()).mkpath(QStringLiteral("adir"));
         const QString Full = FDir.filePath(target);
         try {
-            WritePrivateProfileString("A", "k", "1", Full);
+            WritePrivateProfileString("A", "k", value, Full);
             QFAIL("the write was reported as done");
         } catch (const Exception& E) {
             QCOMPARE(E.Message(), Full + QStringLiteral(" に書き込めません"));

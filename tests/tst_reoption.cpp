@@ -226,6 +226,11 @@ private slots:
         }
         QCOMPARE(Texts(P.List), (QStringList{" a b ", "x", "x"}));
         QCOMPARE(Checks(P.List), (QList<bool>{true, true, true}));
+        P.Edit->setText(QStringLiteral("p\r\n\nq\n")); // pasted lines: one item each
+        P.Add->click();
+        QCOMPARE(Texts(P.List), (QStringList{" a b ", "x", "x", "p", "q"}));
+        delete P.List->item(4);
+        delete P.List->item(3);
 
         P.List->item(0)->setCheckState(Qt::Unchecked);
         P.Remove->click(); // nothing selected: nothing removed

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "settings/reoption.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -146,6 +147,31 @@ private slots:
         });
         QCOMPARE(FForm->StatusBar->SimpleText(),
                  QStringLiteral("強調文字にアンダーラインを付けます。"));
+    }
+
+    void confirmedOptionsWaitForTheNextStart() {
+        const QString Log = FDir.filePath(QStringLiteral("app.log"));
+        testsupport::WriteFile(Log, QByteArray());
+        FForm->FTailOptions.SleepTime = 5;
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        FForm->TailFile(Log);
+        QTRY_VERIFY(FForm->FTailThread && FForm->FTailThread->PollCount() > 0);
+
+        RunDialog([](TfrmTailOption& D) {
+            D.chkOpCounter->setChecked(true);
+            D.btnOk->click();
+        });
+        QVERIFY(FForm->FTailOptions.OutCounter);
+        testsupport::AppendToFile(Log, "one\n");
+        QTRY_COMPARE(FForm->MainEditor->Lines(), QStringList{QStringLiteral("one")});
+
+        FForm->TailEndCmd->Execute();
+        FForm->TailStartCmd->Execute();
+        QTRY_VERIFY(FForm->FTailThread && FForm->FTailThread->PollCount() > 0);
+        testsupport::AppendToFile(Log, "two\n");
+        QTRY_COMPARE(FForm->MainEditor->Lines(),
+                     (QStringList{QStringLiteral("one"), QStringLiteral("[00001] two")}));
     }
 
     void marksPast256AreNotKept() {

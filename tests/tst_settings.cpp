@@ -46,6 +46,12 @@ private slots:
         platform::SetMessageBoxHook({});
     }
 
+    void settingsFileBesideExecutable() {
+        SetSettingsFileName(QString());
+        QCOMPARE(SettingsFileName(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/tst_settings.ini"));
+    }
+
     void loadsStoredValues_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<TTailOptions>("expected");

@@ -1,0 +1,135 @@
+// The rich-text pane's core: appended lines as plain text, the caret at the end, appends that
+// cannot be undone and empty the undo history, the modified flag, the capacity limit, and
+// line and offset arithmetic.
+
+#include "platform/RichEdit.h"
+
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+class TstRichEditCore : public QObject {
+    Q_OBJECT
+private slots:
+    void appendKeepsTextVerbatim_data();
+    void appendKeepsTextVerbatim();
+    void appendIsNotUndoable();
+    void appendTakesDefaultLook();
+    void fullPaneRefusesAppend();
+    void lineArithmetic_data();
+    void lineArithmetic();
+    void clearEmptiesEverything();
+};
+
+void TstRichEditCore::appendKeepsTextVerbatim_data() {
+    QTest::addColumn<QString>("line");
+    QTest::newRow("html") << R"(<b>bold</b> &amp; <br> <img src="x.png">)";
+    QTest::newRow("rtf") << R"({\rtf1\ansi{\b bold}\par})";
+    QTest::newRow("japanese") << "日本語のログ行 ｶﾀｶﾅ";
+    QTest::newRow("tabs and blanks") << "\tcol1  col2\t";
+    QTest::newRow("empty") << "";
+}
+
+void TstRichEditCore::appendKeepsTextVerbatim() {
+    QFETCH(QString, line);
+    TRichEdit Pane;
+    QSignalSpy Changes(&Pane, &TRichEdit::Change);
+    Pane.AppendLine(QStringLiteral("first"));
+    Pane.AppendLine(line);
+    QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("first"), line}));
+    QCOMPARE(Pane.Text(), QStringLiteral("first\n") + line);
+    QCOMPARE(Pane.TextLength(), 6 + line.size());
+    QCOMPARE(Pane.LineCount(), 2);
+    // The caret stands at the end and the pane is modified.
+    QCOMPARE(Pane.SelStart(), Pane.TextLength());
+    QCOMPARE(Pane.SelLength(), 0);
+    QVERIFY(Pane.Modified());
+    QVERIFY(Changes.count() >= 2);
+}
+
+void TstRichEditCore::appendIsNotUndoable() {
+    TRichEdit Pane;
+    Pane.AppendLine(QStringLiteral("log line"));
+    QVERIFY(!Pane.CanUndo());
+    // Typed text can be undone until the next append empties the history.
+    Pane.SetSelStart(0);
+    QTest::keyClicks(&Pane, QStringLiteral("typed "));
+    QVERIFY(Pane.CanUndo());
+    Pane.AppendLine(QStringLiteral("next log line"));
+    QVERIFY(!Pane.CanUndo());
+    Pane.undo();
+    QCOMPARE(Pane.Lines(),
+             (QStringList{QStringLiteral("typed log line"), QStringLiteral("next log line")}));
+}
+
+void TstRichEditCore::appendTakesDefaultLook() {
+    TRichEdit Pane;
+    Pane.AppendLine(QStringLiteral("ends with KEY"));
+    // Mark the last word as a keyword would be marked.
+    Pane.SetSelStart(10);
+    Pane.SetSelLength(3);
+    QTextCharFormat Red;
+    Red.setForeground(QColor(255, 0, 0));
+    Red.setFontWeight(QFont::Bold);
+    Pane.textCursor().mergeCharFormat(Red);
+    Pane.AppendLine(QStringLiteral("plain"));
+    QTextCursor Cursor(Pane.document()->lastBlock());
+    Cursor.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(Cursor.charFormat().foreground().color() != QColor(255, 0, 0));
+    QVERIFY(Cursor.charFormat().fontWeight() < QFont::Bold);
+}
+
+void TstRichEditCore::fullPaneRefusesAppend() {
+    TRichEdit Pane;
+    QVERIFY(Pane.Capacity() > 64 * 1024);
+    Pane.SetCapacity(12);
+    Pane.AppendLine(QStringLiteral("12345"));
+    Pane.AppendLine(QStringLiteral("123456")); // 5 + line break + 6 = 12: still fits
+    try {
+        Pane.AppendLine(QStringLiteral("x"));
+        QFAIL("the append beyond the capacity was accepted");
+    } catch (const Exception& E) {
+        QCOMPARE(E.Message(), QStringLiteral("RichEdit での行の挿入エラー"));
+    }
+    QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("12345"), QStringLiteral("123456")}));
+}
+
+void TstRichEditCore::lineArithmetic_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("line");
+    // Text "ab\ncde\n\nf": lines start at 0, 3, 7 and 8.
+    QTest::newRow("start") << 0 << 0;
+    QTest::newRow("end of first line") << 2 << 0;
+    QTest::newRow("second line") << 3 << 1;
+    QTest::newRow("empty line") << 7 << 2;
+    QTest::newRow("last character") << 8 << 3;
+    QTest::newRow("end of text") << 9 << 3;
+}
+
+void TstRichEditCore::lineArithmetic() {
+    QFETCH(int, offset);
+    QFETCH(int, line);
+    TRichEdit Pane;
+    for (const char* Text : {"ab", "cde", "", "f"})
+        Pane.AppendLine(QString::fromLatin1(Text));
+    QCOMPARE(Pane.LineFromChar(offset), line);
+    QVERIFY(Pane.LineIndex(line) <= offset);
+    QCOMPARE(Pane.LineIndex(4), -1);
+    QCOMPARE(Pane.Text().mid(Pane.LineIndex(1), 3), QStringLiteral("cde"));
+}
+
+void TstRichEditCore::clearEmptiesEverything() {
+    TRichEdit Pane;
+    Pane.AppendLine(QStringLiteral("line"));
+    QTest::keyClicks(&Pane, QStringLiteral("x"));
+    Pane.Clear();
+    QCOMPARE(Pane.TextLength(), 0);
+    QVERIFY(Pane.Lines().isEmpty());
+    QVERIFY(!Pane.Modified());
+    QVERIFY(!Pane.CanUndo());
+}
+
+QTEST_MAIN(TstRichEditCore)
+#include "tst_richedit_core.moc"
