@@ -26,6 +26,8 @@ private slots:
     void bandsAtDesignedSizeAndOnResize();
     void hintShownInSinglePanel();
     void splitterDragCollapsesLowerPane();
+    void splitterMouseDragAndEscape_data();
+    void splitterMouseDragAndEscape();
     void splitterLimits_data();
     void splitterLimits();
 
@@ -51,6 +53,10 @@ void TstMainForm::startUpState() {
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(!Form->StatusBar->SimplePanel());
+    // Panels 120 and 60 wide; the last one reaches the right edge of the bar.
+    QCOMPARE(Form->StatusBar->PanelRect(0).width(), 120);
+    QCOMPARE(Form->StatusBar->PanelRect(1).width(), 60);
+    QCOMPARE(Form->StatusBar->PanelRect(2).right(), Form->StatusBar->width() - 1);
     QCOMPARE(Form->MainEditor->TextLength(), 0);
     QCOMPARE(Form->SubEditor->TextLength(), 0);
     QTRY_VERIFY(Form->MainEditor->hasFocus());
@@ -194,6 +200,23 @@ void TstMainForm::splitterDragCollapsesLowerPane() {
     Form->Splitter1->MoveBy(Sub + 50 - 30);
     QTRY_COMPARE(Form->SubEditor->height(), 0);
     QTRY_COMPARE(Form->MainEditor->height(), Main + Sub);
+}
+
+void TstMainForm::splitterMouseDragAndEscape_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("released") << false;
+    QTest::newRow("cancelled with Esc") << true;
+}
+
+void TstMainForm::splitterMouseDragAndEscape() {
+    QFETCH(bool, escape);
+    const int Sub = Form->SubEditor->height();
+    QTest::mousePress(Form->Splitter1, Qt::LeftButton, {}, QPoint(20, 1));
+    QTest::mouseMove(Form->Splitter1, QPoint(20, -39));
+    if (escape)
+        QTest::keyClick(Form->Splitter1, Qt::Key_Escape);
+    QTest::mouseRelease(Form->Splitter1, Qt::LeftButton, {}, QPoint(20, -39));
+    QTRY_COMPARE(Form->SubEditor->height(), escape ? Sub : Sub + 40);
 }
 
 void TstMainForm::splitterLimits_data() {
