@@ -79,10 +79,24 @@ TFontStyles StylesOf(const QFont& Font) {
     return Style;
 }
 
+// A face name followed by the faces of the pane's own font, so that a face this machine lacks
+// falls back to the pane's face rather than to whatever the system picks.
+QStringList FamiliesWithFallback(const QString& Name, const QWidget* Pane) {
+    QStringList Families{Name.left(MaxFaceName)};
+    QStringList Fallback = Pane->font().families();
+    if (Fallback.isEmpty())
+        Fallback << Pane->font().family();
+    for (const QString& Family : Fallback) {
+        if (!Families.contains(Family))
+            Families << Family;
+    }
+    return Families;
+}
+
 // The character format a font dialog's font stands for.
-QTextCharFormat FormatOfFont(const QFont& Font) {
+QTextCharFormat FormatOfFont(const QFont& Font, const QWidget* Pane) {
     QTextCharFormat Format;
-    Format.setFontFamilies({Font.family().left(MaxFaceName)});
+    Format.setFontFamilies(FamiliesWithFallback(Font.family(), Pane));
     Format.setFontPointSize(
         std::clamp(Font.pointSize() > 0 ? Font.pointSize() : MinPoints, MinPoints, MaxPoints));
     Format.setFontWeight(Font.bold() ? QFont::Bold : QFont::Normal);
@@ -231,7 +245,7 @@ QString TTextAttributes::Name() const {
 
 void TTextAttributes::SetName(const QString& Name) {
     QTextCharFormat Changes;
-    Changes.setFontFamilies({Name.left(MaxFaceName)});
+    Changes.setFontFamilies(FamiliesWithFallback(Name, FPane));
     Write(Changes);
 }
 
@@ -323,7 +337,7 @@ void TTextAttributes::SetPitch(TFontPitch Pitch) {
 }
 
 void TTextAttributes::Assign(const QFont& Font, TColor Color) {
-    QTextCharFormat Changes = FormatOfFont(Font);
+    QTextCharFormat Changes = FormatOfFont(Font, FPane);
     Write(Changes);
     SetColor(Color);
 }

@@ -48,6 +48,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
 "
 wait "$WRITER" || true
 mkdir -p docs
-# The window (747 x 502, no window manager frame) is centred on the 1024 x 768 screen.
-convert "$WORK/root.png" -crop 747x502+138+133 +repage docs/screenshot.png
+# Without a window manager the window is the only thing on the black screen: cut it out by
+# trimming the black around it, whatever its size and place.
+convert "$WORK/root.png" -bordercolor black -border 1 -trim +repage docs/screenshot.png
 echo "docs/screenshot.png written"

@@ -89,6 +89,18 @@ private slots:
         QCOMPARE(Other.Lines().value(1), QString("appended <b>later</b>"));
     }
 
+    void missingFaceFallsBackToPaneFont() {
+        TRichEdit Pane;
+        QFont Font;
+        Font.setFamilies({"IPAGothic"});
+        Font.setPointSize(12);
+        Pane.setFont(Font);
+        Fill(Pane, {"text"});
+        Pane.DefAttributes().SetName("No Such Face 7");
+        QCOMPARE(Pane.DefAttributes().Name(), QString("No Such Face 7"));
+        QCOMPARE(QFontInfo(Pane.document()->defaultFont()).family(), QFontInfo(Font).family());
+    }
+
     void styleIsWrittenAsOneMask() {
         TRichEdit Pane;
         Fill(Pane, {"abcdef"});
