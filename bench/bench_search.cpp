@@ -15,18 +15,28 @@
 
 namespace {
 
-// Mean milliseconds of Repeats runs of Step, Prepare running untimed before each.
-double MeanMs(int Repeats, const std::function<void()>& Prepare,
-              const std::function<void()>& Step) {
-    qint64 Total = 0;
+struct TTimes {
+    double First; // milliseconds of the first run
+    double Rest;  // mean milliseconds of the runs after it
+};
+
+// Times Repeats runs of Step, Prepare running untimed before each. The first run is given
+// apart: it includes laying out the pane's text, which later runs find done.
+TTimes Measure(int Repeats, const std::function<void()>& Prepare,
+               const std::function<void()>& Step) {
+    TTimes Times{0, 0};
     for (int I = 0; I < Repeats; ++I) {
         Prepare();
         QElapsedTimer Timer;
         Timer.start();
         Step();
-        Total += Timer.nsecsElapsed();
+        const double Ms = Timer.nsecsElapsed() / 1e6;
+        if (I == 0)
+            Times.First = Ms;
+        else
+            Times.Rest += Ms / (Repeats - 1);
     }
-    return Total / 1e6 / Repeats;
+    return Times;
 }
 
 } // namespace
@@ -37,7 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication Application(argc, argv);
     const bool Small = Application.arguments().contains(QStringLiteral("--small"));
     const int LineCount = Small ? 2000 : 100000;
-    const int Repeats = Small ? 2 : 10;
+    const int Repeats = Small ? 2 : 6;
 
     TRichEdit Pane;
     Pane.resize(800, 600);
@@ -62,15 +72,15 @@ int main(int argc, char* argv[]) {
     auto Search = [&](const QString& Keyword, int Caret, bool Forward) {
         const QString Label =
             QStringLiteral("%1 %2").arg(Forward ? "F3      " : "Shift+F3", Keyword);
-        const double Ms = MeanMs(
+        const TTimes Ms = Measure(
             Repeats,
             [&] {
                 Dialog.txtKeyword->setEditText(Keyword);
                 Pane.SetSelStart(Caret);
             },
             [&] { Forward ? Dialog.FindNext() : Dialog.FindPrev(); });
-        std::printf("%-28s %9.2f ms per search (selection %d+%d)\n", qPrintable(Label), Ms,
-                    Pane.SelStart(), Pane.SelLength());
+        std::printf("%-24s first %9.2f ms, then %9.2f ms per search (selection %d+%d)\n",
+                    qPrintable(Label), Ms.First, Ms.Rest, Pane.SelStart(), Pane.SelLength());
     };
     std::printf("pane: %d lines, %d units\n", LineCount, End);
     Search(QStringLiteral("needle-end"), 0, true);
@@ -82,21 +92,21 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir Dir;
     QByteArray Text, Rtf;
-    const double TextMs = MeanMs(
+    const TTimes TextMs = Measure(
         Repeats, [] {},
         [&] {
             Text = Pane.StreamOutText();
             platform::WriteWholeFile(Dir.filePath(QStringLiteral("pane.txt")), Text);
         });
-    const double RtfMs = MeanMs(
+    const TTimes RtfMs = Measure(
         Repeats, [] {},
         [&] {
             Rtf = Pane.StreamOutRtf();
             platform::WriteWholeFile(Dir.filePath(QStringLiteral("pane.rtf")), Rtf);
         });
-    std::printf("save as text                 %9.2f ms (%lld bytes)\n", TextMs,
-                static_cast<long long>(Text.size()));
-    std::printf("save as RTF                  %9.2f ms (%lld bytes)\n", RtfMs,
-                static_cast<long long>(Rtf.size()));
+    std::printf("save as text             first %9.2f ms, then %9.2f ms (%lld bytes)\n",
+                TextMs.First, TextMs.Rest, static_cast<long long>(Text.size()));
+    std::printf("save as RTF              first %9.2f ms, then %9.2f ms (%lld bytes)\n",
+                RtfMs.First, RtfMs.Rest, static_cast<long long>(Rtf.size()));
     return Text.isEmpty() || Rtf.isEmpty() ? 1 : 0;
 }

@@ -70,6 +70,7 @@ TdlgFind::TdlgFind(QWidget* Parent)
 
     lbKeyword = new QLabel(QStringLiteral("条件(&N):"), this);
     lbKeyword->setGeometry(16, 21, 42, 12);
+    lbKeyword->adjustSize(); // labels size themselves to their caption
     txtKeyword = MakeField(this, 72, 16);
     lbKeyword->setBuddy(txtKeyword);
     btnFindPrev = MakeButton(this, QStringLiteral("後方検索(&P)"), 344, 16);
@@ -81,6 +82,7 @@ TdlgFind::TdlgFind(QWidget* Parent)
     chkMatchRegx->setEnabled(false);
     lbReplace = new QLabel(QStringLiteral("置換(&E)"), this);
     lbReplace->setGeometry(16, 53, 39, 12);
+    lbReplace->adjustSize();
     txtReplace = MakeField(this, 72, 48);
     lbReplace->setBuddy(txtReplace);
     btnAllReplace = MakeButton(this, QStringLiteral("全て置換(&A)"), 344, 81);
