@@ -55,6 +55,8 @@ private slots:
     void failingSave();
     void querySaveChanges_data();
     void querySaveChanges();
+    void dropAsksFirst_data();
+    void dropAsksFirst();
     void messageDlgFocused_data();
     void messageDlgFocused();
     void printToPdf();
@@ -339,6 +341,32 @@ void TestDocument::querySaveChanges() {
     if (boxes > 1)
         QCOMPARE(Boxes[1].Text, SaveWarning);
     QVERIFY(!QFileInfo::exists(Dir->filePath(QStringLiteral("app.txt"))));
+}
+
+void TestDocument::dropAsksFirst_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("cancel keeps everything") << QList<int>{int(TMsgDlgBtn::Cancel)} << false;
+    QTest::newRow("no discards and opens") << QList<int>{int(TMsgDlgBtn::No)} << true;
+    QTest::newRow("yes, save cancelled, opens anyway")
+        << QList<int>{int(TMsgDlgBtn::Yes), int(TMsgDlgBtn::Cancel)} << true;
+}
+
+void TestDocument::dropAsksFirst() {
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, opened);
+    const QString Old = Dir->filePath(QStringLiteral("old.log"));
+    const QString Dropped = Dir->filePath(QStringLiteral("dropped.log"));
+    testsupport::WriteFile(Dropped, "");
+    Form->SetFileName(Old);
+    FillDocument();
+    for (int A : answers)
+        Answers << static_cast<TMsgDlgBtn>(A);
+    Form->DropFiles({Dropped});
+    QCOMPARE(Boxes.value(0).Text, Old + QStringLiteral(" は変更されています。保存しますか？"));
+    QCOMPARE(Form->FFileName, opened ? Dropped : Old);
+    QCOMPARE(Form->MainEditor->TextLength() == 0, opened);
+    Form->StopTail();
 }
 
 void TestDocument::messageDlgFocused_data() {

@@ -1,5 +1,6 @@
 // The RTF writer: the control words each format produces, and documents read back by unrtf.
 
+#include "platform/RichEdit.h"
 #include "platform/RtfWriter.h"
 
 #include <QProcess>
@@ -48,6 +49,7 @@ private slots:
     void controlWords();
     void documentStructure();
     void readBackByUnrtf();
+    void paneDefaults();
 };
 
 void TestRtf::controlWords_data() {
@@ -89,6 +91,12 @@ void TestRtf::controlWords_data() {
                                                     "\\cf1 red}"};
     QTest::newRow("styles combined")
         << "x" << All << Plain << false << QByteArrayList{"\\b\\i\\cf1 x}"};
+    QTextCharFormat JapaneseFace;
+    JapaneseFace.setFontFamilies({QStringLiteral("ＭＳ ゴシック")});
+    QTest::newRow("Japanese face as code page bytes")
+        << "j" << JapaneseFace << Plain << false
+        << QByteArrayList{
+               "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}"};
     QTest::newRow("font table") << "f" << Face << Plain << false
                                 << QByteArrayList{"{\\f1\\fnil\\fcharset128 IPAGothic;}",
                                                   "{\\f1\\fs"};
@@ -179,6 +187,19 @@ void TestRtf::readBackByUnrtf() {
     QString Stripped = Html;
     Stripped.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     QVERIFY2(Stripped.contains(Japanese + QLatin1Char('z')), qPrintable(Html));
+}
+
+void TestRtf::paneDefaults() {
+    // Text without a format of its own is written in the pane's default face, size and colour.
+    TRichEdit Pane;
+    Pane.DefAttributes().SetName(QStringLiteral("IPAGothic"));
+    Pane.DefAttributes().SetSize(20);
+    Pane.DefAttributes().SetColor(0xFF0000); // blue as 0x00BBGGRR
+    Pane.AppendLine(QStringLiteral("plain line"));
+    const QByteArray Rtf = Pane.StreamOutRtf();
+    QVERIFY2(Rtf.contains("{\\f0\\fnil\\fcharset128 IPAGothic;}"), Rtf.constData());
+    QVERIFY2(Rtf.contains("\\red0\\green0\\blue255;"), Rtf.constData());
+    QVERIFY2(Rtf.contains("{\\f0\\fs40\\cf1 plain line}"), Rtf.constData());
 }
 
 QTEST_MAIN(TestRtf)
