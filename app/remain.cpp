@@ -40,6 +40,9 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TMainForm::~TMainForm() {
+    // Closing the window moves the focus while the base classes are torn down; the
+    // application's focus signal must not reach this half-destroyed window then.
+    disconnect(qApp, nullptr, this, nullptr);
     // A worker still running is stopped before the panes it writes to go away.
     try {
         StopTail();
