@@ -60,6 +60,7 @@ private slots:
     void messageDlgFocused_data();
     void messageDlgFocused();
     void printToPdf();
+    void printFailureReported();
     void closing_data();
     void closing();
     void newAndClearWhileTailing();
@@ -430,6 +431,25 @@ void TestDocument::printToPdf() {
     QVERIFY2(Height > 7 && Height < 20, qPrintable(QString::number(Height)));
     const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
     QVERIFY2(Info.contains(Form->FFileName), qPrintable(Info));
+}
+
+void TestDocument::printFailureReported() {
+    // A PDF under a regular file cannot be created: the print is not taken for done.
+    testsupport::WriteFile(Dir->filePath(QStringLiteral("plain")), "x");
+    const QString Pdf = Dir->filePath(QStringLiteral("plain/out.pdf"));
+    Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
+    FillDocument();
+    PrintDialogHook = [Pdf](QPrinter& Printer) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Pdf);
+        return true;
+    };
+    try {
+        Form->FilePrint(Form);
+        QFAIL("the failed print raised nothing");
+    } catch (const Exception& Failure) {
+        QCOMPARE(Failure.Message(), Form->FFileName + QStringLiteral(" を印刷できません"));
+    }
 }
 
 void TestDocument::closing_data() {
