@@ -22,7 +22,6 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-const QString Untitled = QStringLiteral("(無題)");
 const QString Modified = QStringLiteral("変更");
 } // namespace
 
@@ -62,7 +61,7 @@ void TMainForm::FormCreate() {
     const QString ExeDir = QCoreApplication::applicationDirPath();
     OpenDialog.InitialDir = ExeDir;
     SaveDialog.InitialDir = ExeDir;
-    SetFileName(Untitled);
+    SetFileName(SUntitled);
     LoadFontNames();
     FillRulerTicks();
     SelectionChange(MainEditor);

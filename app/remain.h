@@ -31,6 +31,9 @@ class TSplitter;
 class TStatusBar;
 class TUpDown;
 
+// The document name while no file has been opened or saved.
+inline const QString SUntitled = QStringLiteral("(無題)");
+
 class TMainForm : public QMainWindow, public TTailSink {
     Q_OBJECT
 public:

@@ -17,8 +17,6 @@ std::function<bool(QPrinter& Printer)> PrintDialogHook;
 
 namespace {
 
-const QString Untitled = QStringLiteral("(無題)");
-
 // Extension of a name: the file-name part from its last dot on, dot included; empty when the
 // file-name part has no dot.
 QString ExtractFileExt(const QString& Name) {
@@ -44,7 +42,7 @@ QString WrittenName(const QString& Name) {
 
 void TMainForm::FileNew(QObject* /*Sender*/) {
     StopTail();
-    SetFileName(Untitled);
+    SetFileName(SUntitled);
     MainEditor->Clear();
     SubEditor->Clear();
     MainEditor->SetModified(false);
@@ -69,7 +67,7 @@ bool TMainForm::QuerySaveChanges() {
 
 void TMainForm::FileSave(QObject* Sender) {
     try {
-        if (FFileName == Untitled) {
+        if (FFileName == SUntitled) {
             FileSaveAs(Sender);
             return;
         }

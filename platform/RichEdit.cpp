@@ -50,7 +50,12 @@ void TRichEdit::AppendLine(const QString& Line) {
     Quiet.unblock();
     // The caret may have moved with the inserted text while the pane was quiet.
     const bool Reported = textCursor().position() != Cursor.position();
+    // Moving the caret brings the new line into view vertically; the horizontal position stays
+    // where the reader left it, so a long line does not scroll the starts of lines away.
+    QScrollBar* Horizontal = horizontalScrollBar();
+    const int Column = Horizontal->value();
     setTextCursor(Cursor);
+    Horizontal->setValue(Column);
     if (!Reported && Cursor.position() != Before)
         emit cursorPositionChanged();
     emit textChanged();
@@ -115,11 +120,9 @@ void TRichEdit::SetSelLength(int Len) {
     setTextCursor(Cursor);
 }
 
-namespace {
-bool IsWordChar(QChar C) {
+bool TRichEdit::IsWordChar(QChar C) {
     return C.isLetterOrNumber() || C == QLatin1Char('_');
 }
-} // namespace
 
 int TRichEdit::FindText(const QString& What, int From, int To, bool MatchCase,
                         bool WholeWord) const {

@@ -123,6 +123,8 @@ public:
     void SetSelLength(int Len); // selection from SelStart() for Len units, caret at its end
     // Offset of the first match of What between From and To, or -1.
     int FindText(const QString& What, int From, int To, bool MatchCase, bool WholeWord) const;
+    // A word is made of letters, digits and underscores (the whole-word rule of FindText).
+    static bool IsWordChar(QChar C);
     void ScrollCaret();
     void LineScroll(int Lines, int Columns);
 

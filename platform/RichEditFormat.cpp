@@ -2,6 +2,7 @@
 // text's font, styles, size, colour, character set and pitch; paragraph indents, alignment
 // and bullets; the pane's background colour and formatting rectangle.
 
+#include "platform/Colors.h"
 #include "platform/RichEdit.h"
 
 #include <QApplication>
@@ -45,14 +46,6 @@ int PixelsToPoints(qreal Pixels) {
     // the fraction of a point toward zero.
     const long Twips = std::lround(Pixels * 0.75 * 20.0);
     return static_cast<int>(Twips / 20);
-}
-
-QColor ToQColor(TColor Color) {
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor& Color) {
-    return static_cast<TColor>(Color.red() | (Color.green() << 8) | (Color.blue() << 16));
 }
 
 // Size of a resolved font in whole points, also when the font was given in pixels.
@@ -194,10 +187,10 @@ void TTextAttributes::Write(const QTextCharFormat& Changes) {
     QFont Font = FontChanges.font().resolve(Document->defaultFont());
     Document->setDefaultFont(Font);
     if (Changes.hasProperty(QTextFormat::ForegroundBrush)) {
-        const TColor Color = FromQColor(Changes.foreground().color());
+        const TColor Color = QColorToColor(Changes.foreground().color());
         FPane->setProperty(DefColorProperty, Color);
         QPalette Palette = FPane->palette();
-        Palette.setColor(QPalette::Text, ToQColor(Color));
+        Palette.setColor(QPalette::Text, ColorToQColor(Color));
         FPane->setPalette(Palette);
     }
     if (Changes.hasProperty(PropCharset))
@@ -252,7 +245,7 @@ void TTextAttributes::SetName(const QString& Name) {
 TColor TTextAttributes::Color() const {
     const QTextCharFormat Format = Read();
     if (Format.hasProperty(QTextFormat::ForegroundBrush))
-        return FromQColor(Format.foreground().color());
+        return QColorToColor(Format.foreground().color());
     const QVariant Default = FPane->property(DefColorProperty);
     return Default.isValid() ? Default.toInt() : clWindowText;
 }
@@ -298,7 +291,7 @@ void TTextAttributes::SetColor(TColor Color) {
         return;
     }
     QTextCharFormat Changes;
-    Changes.setForeground(ToQColor(Color));
+    Changes.setForeground(ColorToQColor(Color));
     Write(Changes);
 }
 
@@ -495,12 +488,12 @@ TParaAttributes TRichEdit::Paragraph() {
 }
 
 TColor TRichEdit::BGColor() const {
-    return FromQColor(palette().color(QPalette::Base));
+    return QColorToColor(palette().color(QPalette::Base));
 }
 
 void TRichEdit::SetBGColor(TColor Color) {
     QPalette Palette = palette();
-    Palette.setColor(QPalette::Base, ToQColor(Color));
+    Palette.setColor(QPalette::Base, ColorToQColor(Color));
     setPalette(Palette);
 }
 

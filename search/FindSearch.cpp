@@ -24,11 +24,6 @@ bool SameFolded(const QString& A, const QString& B) {
     return true;
 }
 
-// A word is made of letters, digits and underscores, as for the pane's own whole-word find.
-bool IsWordChar(QChar C) {
-    return C.isLetterOrNumber() || C == QLatin1Char('_');
-}
-
 void Inform(const QString& Text, QWidget* Parent) {
     platform::MessageDlg(Text, platform::TMsgDlgType::Information, {platform::TMsgDlgBtn::OK},
                          platform::TMsgDlgBtn::OK, QString(), Parent);
@@ -68,8 +63,8 @@ int TdlgFind::FindBackward(const QString& Text, const QString& Keyword, int Star
         if (K >= 0)
             continue;
         const int Hit = E - Length;
-        if (WholeWord &&
-            ((Hit > 0 && IsWordChar(Text[Hit - 1])) || (E < Text.size() && IsWordChar(Text[E]))))
+        if (WholeWord && ((Hit > 0 && TRichEdit::IsWordChar(Text[Hit - 1])) ||
+                          (E < Text.size() && TRichEdit::IsWordChar(Text[E]))))
             continue;
         return Hit;
     }

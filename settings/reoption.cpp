@@ -2,7 +2,7 @@
 
 #include "settings/reoption.h"
 
-#include "settings/Colors.h"
+#include "platform/Colors.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

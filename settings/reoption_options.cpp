@@ -4,7 +4,7 @@
 #include "settings/reoption.h"
 
 #include "platform/CodePage.h"
-#include "settings/Colors.h"
+#include "platform/Colors.h"
 #include "settings/IntText.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 
 #include "platform/RichEdit.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +19,7 @@ private slots:
     void appendIsNotUndoable();
     void appendTakesDefaultLook();
     void fullPaneRefusesAppend();
+    void appendKeepsHorizontalScroll();
     void lineArithmetic_data();
     void lineArithmetic();
     void clearEmptiesEverything();
@@ -94,6 +96,24 @@ void TstRichEditCore::fullPaneRefusesAppend() {
         QCOMPARE(E.Message(), QStringLiteral("RichEdit での行の挿入エラー"));
     }
     QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("12345"), QStringLiteral("123456")}));
+}
+
+void TstRichEditCore::appendKeepsHorizontalScroll() {
+    // A long line brings the newest line into view without scrolling the line starts away.
+    TRichEdit Pane;
+    Pane.resize(300, 120);
+    Pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Pane));
+    for (int I = 0; I < 30; ++I)
+        Pane.AppendLine(QStringLiteral("line %1 ").arg(I) + QString(200, QLatin1Char('x')));
+    QCOMPARE(Pane.horizontalScrollBar()->value(), 0);
+    QVERIFY(Pane.verticalScrollBar()->value() > 0);
+    const QRect Caret = Pane.cursorRect();
+    QVERIFY(Caret.top() >= 0 && Caret.bottom() <= Pane.viewport()->height());
+    // A reader who scrolled to the right stays there as lines arrive.
+    Pane.horizontalScrollBar()->setValue(40);
+    Pane.AppendLine(QStringLiteral("short"));
+    QCOMPARE(Pane.horizontalScrollBar()->value(), 40);
 }
 
 void TstRichEditCore::lineArithmetic_data() {

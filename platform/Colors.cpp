@@ -1,4 +1,4 @@
-#include "settings/Colors.h"
+#include "platform/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
