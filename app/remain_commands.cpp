@@ -260,6 +260,9 @@ void TMainForm::BindEvents() {
     connect(Ruler, &TRulerPanel::Resized, this, [this] {
         Bevel1->setFixedWidth(Ruler->width());
         RunGuarded([this] { RulerResize(Ruler); });
+        // The layout hands the ruler its width after the window's own resize event has
+        // run, so the right marker is placed again once that width is known.
+        RunGuarded([this] { SelectionChange(Ruler); });
     });
     for (TRulerMarker* Marker : {FirstInd, LeftInd, RightInd}) {
         connect(Marker, &TRulerMarker::MouseDown, this,

@@ -32,6 +32,7 @@ private slots:
     void draggingFirstMarkerKeepsOtherLines();
     void firstMarkerPastRulerStartGivesNegativeIndent();
     void rightMarkerKeepsDistanceOnResize();
+    void rightMarkerStandsAtRulerEndWhenShown();
     void caretPanel_data();
     void caretPanel();
     void subEditorLeavesToolBarAlone();
@@ -312,6 +313,11 @@ void TestFormat::rightMarkerKeepsDistanceOnResize() {
     QTRY_VERIFY(Form->Ruler->width() > Width);
     QTRY_COMPARE(Form->Ruler->width() - Form->RightInd->x(), Distance);
     QCOMPARE(Form->RulerLine->width(), Form->Ruler->width() - 6);
+}
+
+void TestFormat::rightMarkerStandsAtRulerEndWhenShown() {
+    // Nothing has moved the caret since start: the marker must already know the ruler's width.
+    QTRY_COMPARE(Form->RightInd->x(), Form->Ruler->width() - 6 - 6 * 4 / 3);
 }
 
 void TestFormat::caretPanel_data() {
