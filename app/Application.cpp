@@ -3,7 +3,25 @@
 #include "platform/MessageBox.h"
 #include "platform/SysUtils.h"
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    InstallJapaneseTranslations(*this);
+}
+
+bool InstallJapaneseTranslations(QApplication& Application) {
+    // The interface is Japanese whatever the locale, so Qt's part of it is too.
+    auto* Translator = new QTranslator(&Application);
+    if (!Translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete Translator;
+        return false;
+    }
+    return QApplication::installTranslator(Translator);
+}
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     try {

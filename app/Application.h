@@ -17,6 +17,11 @@ public:
     bool notify(QObject* Receiver, QEvent* Event) override;
 };
 
+// Makes Qt's own texts (the buttons and labels of the open, save, print, font and colour
+// dialogs, the edit context menus) Japanese like the rest of the program. Returns false when
+// the translation files are not installed; the program then runs with Qt's English texts.
+bool InstallJapaneseTranslations(QApplication& Application);
+
 // Text of the error box: the failure's text with a period appended unless it already ends in
 // a character whose code is at or below that of the period.
 QString ErrorBoxText(const QString& Message);

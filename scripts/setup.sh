@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake g++ make ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev libvulkan-dev libxkbcommon-dev
-    qt6-gtk-platformtheme
+    qt6-gtk-platformtheme qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     xvfb xauth x11-utils imagemagick
     unrtf poppler-utils

@@ -8,7 +8,9 @@
 #include "app/remain.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void failedCommandShowsErrorBoxAndGoesOn();
+    void qtDialogTextsAreJapanese();
     void bandsAtDesignedSizeAndOnResize();
     void hintShownInSinglePanel();
     void splitterDragCollapsesLowerPane();
@@ -130,6 +133,14 @@ void TstMainForm::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TstMainForm::qtDialogTextsAreJapanese() {
+    // The common dialogs are Qt's own; their buttons must not fall back to English.
+    QVERIFY(InstallJapaneseTranslations(*qApp));
+    QDialogButtonBox Box(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    QCOMPARE(Box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QVERIFY(!Box.button(QDialogButtonBox::Open)->text().contains(QStringLiteral("Open")));
 }
 
 void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
