@@ -22,6 +22,7 @@ private slots:
     void keysInAnotherWindowSkipThePopupMenu_data();
     void keysInAnotherWindowSkipThePopupMenu();
     void paneNeverSeesTheEditKeys();
+    void menuMnemonicOpensMenu();
 
 private:
     QWidget* FocusTarget(const QString& Name) const;
@@ -185,6 +186,15 @@ void TstMainFormShortcuts::paneNeverSeesTheEditKeys() {
     QTest::keyClick(Form->MainEditor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form->MainEditor->Text(), Before);
     QVERIFY(Ran.isEmpty());
+}
+
+void TstMainFormShortcuts::menuMnemonicOpensMenu() {
+    Form->MainEditor->setFocus();
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    const QString Before = Form->MainEditor->Text();
+    QTest::keyClick(Form->MainEditor, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(Form->MainEditor->Text(), Before);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
 }
 
 QTEST_MAIN(TstMainFormShortcuts)
