@@ -14,6 +14,19 @@
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
 const QString Tailing = QStringLiteral("ファイル追尾中...");
+
+// A followed line as pane text. The pane would take a paragraph separator or a frame mark
+// for the end of a line, and shows a line separator as a break, so one line of the file would
+// become several lines of the pane; each such character is shown as the replacement
+// character instead, one for one, so offsets within the line stay the same.
+QString PaneLineText(const QByteArray& Line) {
+    QString Text = platform::AnsiToDisplay(Line);
+    for (QChar& C : Text)
+        if (C == QChar::ParagraphSeparator || C == QChar::LineSeparator || C == QChar(0xFDD0) ||
+            C == QChar(0xFDD1))
+            C = QChar::ReplacementCharacter;
+    return Text;
+}
 } // namespace
 
 void TMainForm::FileOpen(QObject* /*Sender*/) {
@@ -105,12 +118,12 @@ void TMainForm::ResumeTail() {
 }
 
 void TMainForm::AddMainLine(const QByteArray& Line) {
-    MainEditor->AppendLine(platform::AnsiToDisplay(Line));
+    MainEditor->AppendLine(PaneLineText(Line));
 }
 
 void TMainForm::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
                            TFontStyles Style) {
-    SubEditor->AppendLine(platform::AnsiToDisplay(Line));
+    SubEditor->AppendLine(PaneLineText(Line));
     HighlightLastLine(SubEditor, Line, KeywordStart, KeywordLen, Color, Style);
     HighlightLastLine(MainEditor, Line, KeywordStart, KeywordLen, Color, Style);
 }

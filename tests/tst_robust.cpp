@@ -1,0 +1,130 @@
+// What people who live in log files throw at the program, driven through the main window with
+// real files and a real worker: binary content, bytes that are not valid text, characters that
+// a rich-text pane would take for a paragraph end, odd file names and files that go away.
+
+#include "app/StatusBar.h"
+#include "app/remain.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextBlock>
+#include <QtTest>
+
+using platform::TMessageBoxRequest;
+using ByteList = QList<QByteArray>;
+
+class TstRobust : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void oddLinesShownOneToALine_data();
+    void oddLinesShownOneToALine();
+
+private:
+    void WaitUntilFollowing() {
+        QVERIFY(Form->FTailThread);
+        QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
+    }
+    // The characters of line Line of the pane that carry the keyword look (red and bold).
+    QString MarkedText(TRichEdit* Pane, int Line) const;
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    QString Log;
+    TMainForm* Form = nullptr;
+    QList<TMessageBoxRequest> Boxes;
+};
+
+void TstRobust::init() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+    Boxes.clear();
+    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+        Boxes << Request;
+        return Request.Focus;
+    });
+    Dir = std::make_unique<QTemporaryDir>();
+    Log = Dir->filePath(QStringLiteral("app.log"));
+    testsupport::WriteFile(Log, QByteArray());
+    Form = new TMainForm;
+    Form->FCommandLine.clear();
+    Form->FTailOptions = TTailOptions{};
+    Form->FTailOptions.CheckFileSize = true;
+    Form->FTailOptions.SleepTime = 5;
+    Form->FTailOptions.Priority = 3;
+    Form->FTailOptions.KeywordColor = clRed;
+    Form->FTailOptions.KeywordStyle = fsBold;
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+}
+
+void TstRobust::cleanup() {
+    delete Form;
+    Form = nullptr;
+    platform::SetMessageBoxHook(nullptr);
+    Dir.reset();
+}
+
+QString TstRobust::MarkedText(TRichEdit* Pane, int Line) const {
+    const QTextBlock Block = Pane->document()->findBlockByNumber(Line);
+    QString Marked;
+    for (QTextBlock::iterator It = Block.begin(); !It.atEnd(); ++It) {
+        const QTextCharFormat Format = It.fragment().charFormat();
+        if (Format.foreground().color() == QColor(255, 0, 0) && Format.fontWeight() >= QFont::Bold)
+            Marked += It.fragment().text();
+    }
+    return Marked;
+}
+
+// Each line of the file is one line of the pane, whatever bytes it holds, and the keyword is
+// marked on exactly its own characters.
+void TstRobust::oddLinesShownOneToALine_data() {
+    QTest::addColumn<int>("CodePage");
+    QTest::addColumn<QByteArray>("Line");
+    QTest::addColumn<QString>("Shown");
+
+    const int Utf8 = int(platform::TCodePage::Utf8);
+    const int Cp932 = int(platform::TCodePage::Cp932);
+    const QString Bad = QString(QChar::ReplacementCharacter);
+    // Characters that would break the line in the pane are shown as the replacement character.
+    QTest::newRow("paragraph separator")
+        << Utf8 << QByteArray("a\xE2\x80\xA9 ERR") << QStringLiteral("a%1 ERR").arg(Bad);
+    QTest::newRow("line separator")
+        << Utf8 << QByteArray("a\xE2\x80\xA8 ERR") << QStringLiteral("a%1 ERR").arg(Bad);
+    QTest::newRow("frame marks") << Utf8 << QByteArray("a\xEF\xB7\x90\xEF\xB7\x91 ERR")
+                                 << QStringLiteral("a%1%1 ERR").arg(Bad);
+    // Bytes that are not valid text are shown as the decoder's substitutes.
+    QTest::newRow("invalid utf-8")
+        << Utf8 << QByteArray("\xFF\xFE\xE3\x81 ERR") << QStringLiteral("%1%1%1%1 ERR").arg(Bad);
+    QTest::newRow("cut utf-8 before keyword") << Utf8
+                                              << QByteArray("\xE3\x81"
+                                                            "ERR")
+                                              << QStringLiteral("%1%1ERR").arg(Bad);
+    QTest::newRow("invalid cp932")
+        << Cp932 << QByteArray("\x81\x20 ERR \xA0\xFD") << QStringLiteral("\x1A  ERR \x1A\x1A");
+    QTest::newRow("control characters") << Utf8 << QByteArray("\x01\x07\x0B\x0C\x1B[31m ERR")
+                                        << QStringLiteral("\x01\x07\x0B\x0C\x1B[31m ERR");
+}
+void TstRobust::oddLinesShownOneToALine() {
+    QFETCH(int, CodePage);
+    QFETCH(QByteArray, Line);
+    QFETCH(QString, Shown);
+    platform::SetAnsiCodePage(platform::TCodePage(CodePage));
+    Form->FTailOptions.UseKeyword = true;
+    Form->FTailOptions.Keywords = "ERR";
+    Form->FTailOptions.KeywordFlags[0] = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, Line + "\nnext\n");
+    QTRY_COMPARE(Form->MainEditor->LineCount(), 2);
+    QCOMPARE(Form->MainEditor->Lines(), QStringList({Shown, QStringLiteral("next")}));
+    QCOMPARE(Form->SubEditor->Lines(), QStringList{Shown});
+    QCOMPARE(MarkedText(Form->SubEditor, 0), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(Form->MainEditor, 0), QStringLiteral("ERR"));
+}
+
+QTEST_MAIN(TstRobust)
+#include "tst_robust.moc"
