@@ -73,6 +73,15 @@ std::int64_t TReadStream::Size() const {
     return static_cast<std::int64_t>(Info.st_size);
 }
 
+bool TReadStream::Replaced(const QString& Name) const {
+    struct stat Open {};
+    struct stat Named {};
+    if (::fstat(FHandle, &Open) != 0 || Name.isEmpty() ||
+        ::stat(NativeName(Name).constData(), &Named) != 0 || !S_ISREG(Named.st_mode))
+        return false;
+    return Open.st_dev != Named.st_dev || Open.st_ino != Named.st_ino;
+}
+
 void TReadStream::Seek(std::int64_t Position) {
     FPosition = Position < 0 ? 0 : Position;
 }

@@ -118,7 +118,20 @@ bool TTailThread::CheckChanged() {
         FCheckFileSize = true;
     // A file that became shorter than what was read has been emptied or rewritten: read it
     // again from its beginning, so the lines written since are shown.
-    const std::int64_t Size = FStream->Size();
+    std::int64_t Size = FStream->Size();
+    // Once everything of the open file has been read, a new file under the name (the log was
+    // rotated) is followed from its beginning, so the lines written to it are shown too.
+    if (Size <= FStream->Position() && FStream->Replaced(FFileName)) {
+        try {
+            FStream = std::make_unique<platform::TReadStream>(FFileName);
+            Size = FStream->Size();
+            FLastSize = 0;
+            FLastAge = 0;
+            FReadPosition = 0;
+        } catch (const Exception&) {
+            // Not readable yet (still being created): the next poll tries again.
+        }
+    }
     if (Size < FStream->Position()) {
         FStream->Seek(0);
         FLastSize = 0;

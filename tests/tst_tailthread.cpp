@@ -401,6 +401,37 @@ private slots:
         QCOMPARE(Sink.MainLines.mid(2), Expected);
     }
 
+    // A log rotated under the worker: what is still written to the old file is shown, then
+    // the new file under the name is followed from its beginning.
+    void rotation_data() {
+        QTest::addColumn<bool>("Renamed");
+        QTest::newRow("moved away") << true;
+        QTest::newRow("deleted") << false;
+    }
+    void rotation() {
+        QFETCH(bool, Renamed);
+        WriteFile(FPath, "one\n");
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(true, true), Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 1, Bound);
+        const QString Old = FPath + QStringLiteral(".1");
+        if (Renamed) {
+            QVERIFY(QFile::rename(FPath, Old));
+            AppendToFile(Old, "late\n");
+            QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 2, Bound);
+        } else {
+            QVERIFY(QFile::remove(FPath));
+        }
+        WriteFile(FPath, "fresh\n");
+        AppendToFile(FPath, "more\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), 11, Bound);
+        const ByteList Expected =
+            Renamed ? ByteList{"[00001] one", "[00002] late", "[00003] fresh", "[00004] more"}
+                    : ByteList{"[00001] one", "[00002] fresh", "[00003] more"};
+        QCOMPARE(Sink.MainLines, Expected);
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
     // Sizes and positions beyond 2 GiB: a sparse file of 3 GiB is skipped by seeking, and a
     // line added at its end is shown.
     void fileBeyondTwoGiB() {

@@ -1,0 +1,114 @@
+// Figures for big pieces of text: a file that grows by many megabytes at once and a single
+// line of many megabytes without a line break, both followed into a real pane. Run each part
+// alone under /usr/bin/time -v to see its peak memory:
+//   bench_bigread burst [MB]   |   bench_bigread longline [MB]   |   --small runs both briefly.
+
+#include "platform/CodePage.h"
+#include "platform/RichEdit.h"
+#include "tail/retail.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// Appends into a real pane, as the main window does, and counts what arrives.
+class TPaneSink : public TTailSink {
+public:
+    explicit TPaneSink(TRichEdit* Pane) : FPane(Pane) {}
+    void AddMainLine(const QByteArray& Line) override {
+        FPane->AppendLine(platform::AnsiToDisplay(Line));
+        ++Lines;
+        Bytes += Line.size();
+    }
+    void AddSubLine(const QByteArray&, int, int, TColor, TFontStyles) override {}
+    void ShowWarning(const QString& Text) override { Ended = Text; }
+    void TailEnded(const QString& Failure) override {
+        Ended = Failure.isEmpty() ? QStringLiteral("(ended)") : Failure;
+    }
+    TRichEdit* FPane;
+    qint64 Lines = 0;
+    qint64 Bytes = 0;
+    QString Ended;
+};
+
+long PeakRssKb() {
+    QFile Status(QStringLiteral("/proc/self/status"));
+    if (!Status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& Line : Status.readAll().split('\n'))
+        if (Line.startsWith("VmHWM:"))
+            return Line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Follows Path with AllOutput into a fresh pane until Expected bytes have arrived or the
+// worker has ended by itself.
+void Follow(const QString& Path, const char* What, qint64 Expected) {
+    TRichEdit Pane;
+    TPaneSink Sink(&Pane);
+    TTailOptions Options;
+    Options.AllOutput = true;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 50;
+    QElapsedTimer Timer;
+    Timer.start();
+    {
+        TTailThread Worker(Path, true, &Sink);
+        Worker.SetOptions(Options);
+        Worker.start();
+        while (Sink.Bytes < Expected && Sink.Ended.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::printf("%s: %lld lines, %.1f MB shown in %.2f s; pane holds %d chars; %s; peak RSS "
+                "%ld kB\n",
+                What, static_cast<long long>(Sink.Lines), Sink.Bytes / 1048576.0,
+                Timer.nsecsElapsed() / 1e9, Pane.TextLength(),
+                Sink.Ended.isEmpty() ? "worker still following" : qPrintable(Sink.Ended),
+                PeakRssKb());
+}
+
+void Burst(const QString& Path, int Megabytes) {
+    // Lines of 64 KB, so the 1 ms pause per line does not dominate.
+    const QByteArray Line = QByteArray(65535, 'x') + '\n';
+    {
+        QFile File(Path);
+        File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (int I = 0; I < Megabytes * 16; ++I)
+            File.write(Line);
+    }
+    std::printf("before burst of %d MB: peak RSS %ld kB\n", Megabytes, PeakRssKb());
+    Follow(Path, "burst", qint64(Megabytes) * 1048576 - Megabytes * 16);
+}
+
+void LongLine(const QString& Path, int Megabytes) {
+    {
+        QFile File(Path);
+        File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const QByteArray Block(1048576, 'y');
+        for (int I = 0; I < Megabytes; ++I)
+            File.write(Block);
+    }
+    std::printf("before single line of %d MB: peak RSS %ld kB\n", Megabytes, PeakRssKb());
+    Follow(Path, "single line", qint64(Megabytes) * 1048576);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication App(argc, argv);
+    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+    const QStringList Args = App.arguments();
+    const bool Small = Args.contains(QStringLiteral("--small"));
+    const int Size = Args.size() > 2 ? Args.at(2).toInt() : 0;
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("big.log"));
+    if (Small || Args.value(1) == QStringLiteral("burst"))
+        Burst(Path, Small ? 1 : (Size > 0 ? Size : 50));
+    if (Small || Args.value(1) == QStringLiteral("longline"))
+        LongLine(Path, Small ? 1 : (Size > 0 ? Size : 20));
+    return 0;
+}
