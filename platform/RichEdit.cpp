@@ -93,6 +93,9 @@ void TRichEdit::Clear() {
     QTextDocument* Doc = document();
     Doc->setUndoRedoEnabled(false);
     clear();
+    // Qt keeps the look of the removed text for what is typed next; an emptied pane starts
+    // again with its plain default look, not with that of the last keyword it showed.
+    setCurrentCharFormat(QTextCharFormat());
     Doc->setUndoRedoEnabled(true);
     Doc->setModified(false);
 }
