@@ -98,6 +98,9 @@ void TRichEdit::Clear() {
     setCurrentCharFormat(QTextCharFormat());
     Doc->setUndoRedoEnabled(true);
     Doc->setModified(false);
+    // The caret's look changed after Qt reported the caret's move: report it once more, so
+    // that the formatting controls show the plain look.
+    emit SelectionChange();
 }
 
 int TRichEdit::SelStart() const {
