@@ -18,10 +18,10 @@ QStringList TFileDialog::NameFilters() const {
     return Result;
 }
 
-bool TFileDialog::Execute(QWidget* Parent) {
-    if (ExecuteHook)
-        return ExecuteHook(*this);
-    QFileDialog Dialog(Parent, Title, InitialDir);
+void TFileDialog::SetUp(QFileDialog& Dialog) const {
+    Dialog.setWindowTitle(Title);
+    if (!InitialDir.isEmpty())
+        Dialog.setDirectory(InitialDir);
     Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -33,9 +33,29 @@ bool TFileDialog::Execute(QWidget* Parent) {
         Dialog.selectNameFilter(Filters[FilterIndex - 1]);
     if (!FileName.isEmpty())
         Dialog.selectFile(FileName);
+}
+
+void TFileDialog::TakeChoice(const QFileDialog& Dialog) {
+    FileName = Dialog.selectedFiles().value(0);
+    // With the patterns hidden, Qt may hand back the filter as shown: its label alone.
+    const QString Chosen = Dialog.selectedNameFilter();
+    const QStringList Filters = NameFilters();
+    qsizetype Index = Filters.indexOf(Chosen);
+    for (qsizetype I = 0; Index < 0 && I < Filters.size(); ++I) {
+        const QString Label = Filters[I].left(Filters[I].lastIndexOf(QLatin1String(" (")));
+        if (Label.simplified() == Chosen.simplified())
+            Index = I;
+    }
+    FilterIndex = static_cast<int>(Index) + 1;
+}
+
+bool TFileDialog::Execute(QWidget* Parent) {
+    if (ExecuteHook)
+        return ExecuteHook(*this);
+    QFileDialog Dialog(Parent);
+    SetUp(Dialog);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
-    FileName = Dialog.selectedFiles().constFirst();
-    FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter())) + 1;
+    TakeChoice(Dialog);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 class TFileDialog {
@@ -31,6 +32,11 @@ public:
 
     // Qt name filters for Filter: every label keeps its text; "*.*" matches every file.
     QStringList NameFilters() const;
+
+    // Gives Dialog this object's mode, filters, filter index and file name.
+    void SetUp(QFileDialog& Dialog) const;
+    // Takes the chosen file name and filter index from a confirmed Dialog.
+    void TakeChoice(const QFileDialog& Dialog);
 
 private:
     TKind FKind;

@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QWindow>
 
@@ -94,8 +96,13 @@ void TMainForm::EditPaste(QObject*) {
 
 void TMainForm::SelectFont(QObject* Sender) {
     const TTextAttributes Selection = MainEditor->SelAttributes();
-    const QFont Initial = Selection.Font();
+    QFont Initial = Selection.Font();
     const TColor Color = Selection.Color();
+    // The dialog lists installed families only. A face this machine lacks (a design face
+    // such as "ＭＳ ゴシック") is offered as the family that draws it, so the dialog shows the
+    // text's real look and style instead of falling back to some unrelated default.
+    if (!QFontDatabase::families().contains(Selection.Name()))
+        Initial.setFamilies({QFontInfo(Initial).family()});
     std::optional<QFont> Chosen;
     if (const auto& Hook = editdialogs::FontDialogHook()) {
         Chosen = Hook(Initial);

@@ -93,8 +93,14 @@ void TRichEdit::Clear() {
     QTextDocument* Doc = document();
     Doc->setUndoRedoEnabled(false);
     clear();
+    // Qt keeps the look of the removed text for what is typed next; an emptied pane starts
+    // again with its plain default look, not with that of the last keyword it showed.
+    setCurrentCharFormat(QTextCharFormat());
     Doc->setUndoRedoEnabled(true);
     Doc->setModified(false);
+    // The caret's look changed after Qt reported the caret's move: report it once more, so
+    // that the formatting controls show the plain look.
+    emit SelectionChange();
 }
 
 int TRichEdit::SelStart() const {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -38,6 +39,17 @@ void WriteFlags(TIniFileEx& Ini, const QByteArray& Key, const QByteArray& List,
     for (qsizetype i = 0; i < Count; ++i)
         Entries << QByteArray(i < MaxKeywordFlags && Flags[size_t(i)] ? "1" : "0");
     Ini.WriteString("Tail", Key, ListToCommaText(Entries));
+}
+
+// A colour key: a plain RGB value (0x00BBGGRR) or a system colour (0x80000000 plus an index up
+// to 30). Any other number, such as a hand-typed -5, stands for no colour at all and would
+// paint a pane black; it reads as the key's default like a value that is no number.
+TColor ReadColor(const TIniFileEx& Ini, const QByteArray& Section, const QByteArray& Key,
+                 TColor Default) {
+    const auto Bits = static_cast<std::uint32_t>(Ini.ReadInteger(Section, Key, Default));
+    const bool Rgb = (Bits & 0xFF000000u) == 0;
+    const bool System = (Bits & 0xFFFFFF00u) == 0x80000000u && (Bits & 0xFFu) <= 30;
+    return Rgb || System ? TColor(Bits) : Default;
 }
 
 // Point size of the pane's control font; a font given in pixels is converted at the pane's
@@ -70,7 +82,7 @@ void TMainForm::LoadSettings() {
     FTailOptions.UseFilter = Ini.ReadBool("Tail", "UseFilter", false);
     FTailOptions.AllOutput = Ini.ReadBool("Tail", "AllOutput", false);
     FTailOptions.Priority = Ini.ReadInteger("Tail", "Priority", DefPriority);
-    FTailOptions.KeywordColor = Ini.ReadInteger("Keyword", "Color", DefKeywordColor);
+    FTailOptions.KeywordColor = ReadColor(Ini, "Keyword", "Color", DefKeywordColor);
 
     FTailOptions.KeywordStyle = 0;
     if (Ini.ReadBool("Keyword", "Bold", DefKeywordBold))
@@ -83,11 +95,11 @@ void TMainForm::LoadSettings() {
     ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
     ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
 
-    MainEditor->SetBGColor(Ini.ReadInteger("Editor", "BGColor", DefBGColor));
+    MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
     TTextAttributes Default = MainEditor->DefAttributes();
     Default.SetSize(Ini.ReadInteger("Editor", "FontSize", DefFontSize));
     Default.SetName(platform::AnsiToDisplay(Ini.ReadString("Editor", "FontName", QByteArray())));
-    Default.SetColor(Ini.ReadInteger("Editor", "ForeColor", DefForeColor));
+    Default.SetColor(ReadColor(Ini, "Editor", "ForeColor", DefForeColor));
 
     SubEditor->SetBGColor(MainEditor->BGColor());
     TTextAttributes SubDefault = SubEditor->DefAttributes();

@@ -10,6 +10,8 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QtTest>
@@ -43,6 +45,8 @@ class TestDocument : public QObject {
 private slots:
     void init();
     void cleanup();
+    void saveDialogTakesThePickedFilter_data();
+    void saveDialogTakesThePickedFilter();
     void saveAs_data();
     void saveAs();
     void textBytesInCodePage_data();
@@ -129,6 +133,32 @@ void TestDocument::AnswerSaveDialog(const QString& Name, int Filter) {
         Dialog.FilterIndex = Filter;
         return true;
     };
+}
+
+void TestDocument::saveDialogTakesThePickedFilter_data() {
+    QTest::addColumn<int>("Picked");
+    QTest::newRow("text") << 0;
+    QTest::newRow("rich text") << 1;
+    QTest::newRow("all files") << 2;
+}
+
+void TestDocument::saveDialogTakesThePickedFilter() {
+    // The real dialog, the filter picked in its type box as the user does: the index the save
+    // command reads decides the extension and the format.
+    QFETCH(int, Picked);
+    TFileDialog Save(TFileDialog::TKind::Save);
+    Save.Filter = Form->SaveDialog.Filter;
+    QFileDialog Dialog;
+    Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    Save.SetUp(Dialog);
+    auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(Types);
+    QCOMPARE(Types->count(), 3);
+    Types->setCurrentIndex(Picked);
+    Dialog.selectFile(QStringLiteral("report"));
+    Save.TakeChoice(Dialog);
+    QCOMPARE(Save.FilterIndex, Picked + 1);
+    QVERIFY(Save.FileName.endsWith(QLatin1String("/report")));
 }
 
 void TestDocument::saveAs_data() {

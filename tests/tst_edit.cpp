@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -25,6 +27,7 @@ private slots:
     void editCommands();
     void fontDialogChangesMainEditor_data();
     void fontDialogChangesMainEditor();
+    void fontDialogOffersTheFaceThatDrawsTheText();
     void wordWrapKeepsPanes();
     void backgroundColourOfBothPanes();
     void alwaysOnTopKeepsPlace();
@@ -208,6 +211,33 @@ void TestEdit::fontDialogChangesMainEditor() {
     // The tool bar shows the result and MainEditor has the focus.
     QCOMPARE(Form->FontSize->text(), QString::number(Form->MainEditor->SelAttributes().Size()));
     QTRY_VERIFY(Form->MainEditor->hasFocus());
+}
+
+void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
+    // A design face this machine lacks must reach the dialog as the installed family that
+    // draws it, with its style, so confirming the dialog unchanged keeps the text's look.
+    TRichEdit* Main = Form->MainEditor;
+    Main->AppendLine("keyword line");
+    Main->SetSelStart(0);
+    Main->SetSelLength(7);
+    const QString Face = QStringLiteral("ＭＳ ゴシック");
+    QVERIFY(!QFontDatabase::families().contains(Face));
+    Main->SelAttributes().SetName(Face);
+    Main->SelAttributes().SetStyle(fsBold);
+    const QString Drawn = QFontInfo(Main->SelAttributes().Font()).family();
+    QFont Offered;
+    editdialogs::SetFontDialogHook([&](const QFont& Initial) -> std::optional<QFont> {
+        Offered = Initial;
+        return Initial;
+    });
+    Form->SelectFont(Form->EditFontCmd);
+    QCOMPARE(Offered.family(), Drawn);
+    QVERIFY(QFontDatabase::families().contains(Drawn));
+    QVERIFY(Offered.bold());
+    Main->SetSelStart(0);
+    Main->SetSelLength(7);
+    QCOMPARE(QFontInfo(Main->SelAttributes().Font()).family(), Drawn);
+    QVERIFY(Main->SelAttributes().Style() & fsBold);
 }
 
 void TestEdit::wordWrapKeepsPanes() {

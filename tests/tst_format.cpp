@@ -36,6 +36,7 @@ private slots:
     void caretPanel_data();
     void caretPanel();
     void subEditorLeavesToolBarAlone();
+    void emptiedPaneShowsItsPlainLook();
 
 private:
     // MainEditor holding Lines, the caret at the start.
@@ -362,6 +363,17 @@ void TestFormat::subEditorLeavesToolBarAlone() {
     Form->BoldButton->click();
     QVERIFY(Form->MainEditor->DefAttributes().Style() & fsBold);
     QCOMPARE(int(Form->SubEditor->DefAttributes().Style() & fsBold), 0);
+}
+
+void TestFormat::emptiedPaneShowsItsPlainLook() {
+    Fill({"KEY and more"});
+    SelectMain(0, 3);
+    Form->MainEditor->SelAttributes().SetStyle(fsBold | fsUnderline);
+    Form->SelectionChange(Form->MainEditor);
+    QVERIFY(Form->BoldButton->isChecked());
+    Form->MainEditor->Clear();
+    QVERIFY(!Form->BoldButton->isChecked());
+    QVERIFY(!Form->UnderlineButton->isChecked());
 }
 
 QTEST_MAIN(TestFormat)

@@ -149,6 +149,20 @@ void TstRichEditCore::clearEmptiesEverything() {
     QVERIFY(Pane.Lines().isEmpty());
     QVERIFY(!Pane.Modified());
     QVERIFY(!Pane.CanUndo());
+    // What is typed next has the plain default look, whatever the removed text looked like.
+    Pane.AppendLine(QStringLiteral("KEY"));
+    Pane.SetSelStart(0);
+    Pane.SetSelLength(3);
+    QTextCharFormat Red;
+    Red.setForeground(QColor(255, 0, 0));
+    Red.setFontWeight(QFont::Bold);
+    Pane.textCursor().mergeCharFormat(Red);
+    Pane.Clear();
+    QTest::keyClicks(&Pane, QStringLiteral("typed"));
+    QTextCursor Cursor(Pane.document());
+    Cursor.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(Cursor.charFormat().foreground().color() != QColor(255, 0, 0));
+    QVERIFY(Cursor.charFormat().fontWeight() < QFont::Bold);
 }
 
 QTEST_MAIN(TstRichEditCore)

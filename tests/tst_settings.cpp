@@ -78,6 +78,8 @@ private slots:
         O.KeywordStyle = fsItalic | fsUnderline;
         QTest::newRow("keyword look")
             << QByteArray("[Keyword]\nColor=-2147483640\nBold=0\nItalic=1\nUnderline=1\n") << O;
+        QTest::newRow("no colour at all is the default")
+            << QByteArray("[Keyword]\nColor=-5\n") << Def;
         O = Def;
         O.Keywords = "error,\"two words\"";
         O.KeywordFlags[0] = true;
@@ -128,6 +130,16 @@ private slots:
         // The save writes the pane's layout font, not the size the file asked for.
         Form->SaveSettings();
         QVERIFY(Contents().contains("\nBGColor=255\nFontSize=11\n"));
+    }
+
+    void editorColoursThatAreNoColourReadAsDefaults() {
+        // A hand-typed -5 would otherwise paint both panes black under black text.
+        testsupport::WriteFile(Path(), "[Editor]\nBGColor=-5\nForeColor=0x7F000000\n");
+        auto Form = NewForm();
+        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+            QCOMPARE(Pane->BGColor(), DefBGColor);
+            QCOMPARE(Pane->DefAttributes().Color(), DefForeColor);
+        }
     }
 
     void writesFromNothingInOrder() {
