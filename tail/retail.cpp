@@ -1,5 +1,6 @@
 #include "tail/retail.h"
 
+#include "platform/CodePage.h"
 #include "platform/Synchronize.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,22 @@ QString FailureText(std::exception_ptr Failure) {
     } catch (...) {
         return QStringLiteral("追尾中に不明なエラーが発生しました");
     }
+}
+
+// The longest character of any code page, in bytes.
+constexpr qsizetype MaxCharBytes = 4;
+
+// The last character boundary at or before Limit in Text, walking from Start (a boundary);
+// at least one whole character past Start.
+qsizetype CharBoundaryBefore(const QByteArray& Text, qsizetype Start, qsizetype Limit) {
+    qsizetype P = Start;
+    while (P < Text.size()) {
+        const qsizetype Next = P + platform::CharLength(Text, P);
+        if (Next > Limit)
+            break;
+        P = Next;
+    }
+    return P > Start ? P : Start + platform::CharLength(Text, Start);
 }
 
 } // namespace
@@ -172,7 +189,17 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         while (I < Size) {
             const char C = Pending.at(I);
             if (C != '\r' && C != '\n') {
-                ++I;
+                if (I - Start < FMaxLineLength) {
+                    ++I;
+                    continue;
+                }
+                // A line longer than the limit is handed over in pieces, each a line of its
+                // own, as an unfinished line is; memory stays bounded whatever the line.
+                if (Size - I < MaxCharBytes && !Final)
+                    break; // the character at the cut may go on in the next chunk
+                const qsizetype Cut = CharBoundaryBefore(Pending, Start, Start + FMaxLineLength);
+                HandleLine(Pending.mid(Start, Cut - Start), Counter);
+                Start = I = Cut;
                 continue;
             }
             if (C == '\r' && I + 1 == Size && !Final)

@@ -57,6 +57,9 @@ public:
     // Bytes read per step while taking in new text; lines come out the same for any size.
     void SetChunkSize(std::int64_t Bytes) { FChunkSize = Bytes > 0 ? Bytes : 1; }
 
+    // Longest line handed over whole, in bytes; a longer line comes in pieces of this size.
+    void SetMaxLineLength(qsizetype Bytes) { FMaxLineLength = Bytes > 0 ? Bytes : 1; }
+
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
     // them once the thread has ended.
     std::int32_t SleepTime() const { return FSleepTime; }
@@ -71,6 +74,7 @@ public:
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
 
     static constexpr std::int64_t DefaultChunkSize = 64 * 1024;
+    static constexpr qsizetype DefaultMaxLineLength = 1024 * 1024;
 
 protected:
     void run() override; // Execute
@@ -116,6 +120,7 @@ private:
     std::int64_t FLastSize = 0;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
+    qsizetype FMaxLineLength = DefaultMaxLineLength;
     QByteArray FMainLine;
     QByteArray FSubLine;
     int FKeywordPos = 0;

@@ -151,6 +151,40 @@ private slots:
         QCOMPARE(Sink.MainLines, Expected);
     }
 
+    // A line longer than the limit comes in pieces of at most that many bytes, never cut
+    // inside a character, each numbered as a line; shorter lines stay whole.
+    void longLines_data() {
+        QTest::addColumn<qint64>("ChunkSize");
+        QTest::addColumn<QByteArray>("Content");
+        QTest::addColumn<ByteList>("Expected");
+
+        QTest::newRow("line at the limit stays whole")
+            << qint64(64) << QByteArray("abcd\r\nef\n") << ByteList{"[00001] abcd", "[00002] ef"};
+        QTest::newRow("longer line in pieces")
+            << qint64(64) << QByteArray("abcdefghij\nk")
+            << ByteList{"[00001] abcd", "[00002] efgh", "[00003] ij", "[00004] k"};
+        QTest::newRow("pieces across chunks")
+            << qint64(3) << QByteArray("abcdefghij\nk")
+            << ByteList{"[00001] abcd", "[00002] efgh", "[00003] ij", "[00004] k"};
+        QTest::newRow("characters kept whole")
+            << qint64(2) << QByteArray("ab日本\n")
+            << ByteList{"[00001] ab", "[00002] 日", "[00003] 本"};
+    }
+    void longLines() {
+        QFETCH(qint64, ChunkSize);
+        QFETCH(QByteArray, Content);
+        QFETCH(ByteList, Expected);
+        WriteFile(FPath, Content);
+        TRecordingSink Sink;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(BaseOptions(true, true));
+        Worker->SetChunkSize(ChunkSize);
+        Worker->SetMaxLineLength(4);
+        Worker->start();
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size(), Bound);
+        QCOMPARE(Sink.MainLines, Expected);
+    }
+
     void keywordsAndFilter_data() {
         QTest::addColumn<bool>("Cp932");
         QTest::addColumn<bool>("UseKeyword");
