@@ -2,6 +2,7 @@
 // real files and a real worker: binary content, bytes that are not valid text, characters that
 // a rich-text pane would take for a paragraph end, odd file names and files that go away.
 
+#include "app/FileDialogs.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
 #include "platform/CodePage.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QtTest>
+#include <sys/stat.h>
 
 using platform::TMessageBoxRequest;
 using ByteList = QList<QByteArray>;
@@ -23,6 +25,11 @@ private slots:
     void cleanup();
     void oddLinesShownOneToALine_data();
     void oddLinesShownOneToALine();
+    void binaryFileFollowed();
+    void unusualNamesFollowed_data();
+    void unusualNamesFollowed();
+    void unreadablePathsReported_data();
+    void unreadablePathsReported();
 
 private:
     void WaitUntilFollowing() {
@@ -124,6 +131,74 @@ void TstRobust::oddLinesShownOneToALine() {
     QCOMPARE(Form->SubEditor->Lines(), QStringList{Shown});
     QCOMPARE(MarkedText(Form->SubEditor, 0), QStringLiteral("ERR"));
     QCOMPARE(MarkedText(Form->MainEditor, 0), QStringLiteral("ERR"));
+}
+
+// Every byte value, NUL included, shown from the start: the session keeps following, and a
+// line written after the binary part arrives as it is.
+void TstRobust::binaryFileFollowed() {
+    QByteArray Binary;
+    for (int Round = 0; Round < 64; ++Round)
+        for (int Byte = 0; Byte < 256; ++Byte)
+            Binary += char((Byte * 7 + Round) & 0xFF);
+    testsupport::WriteFile(Log, Binary);
+    Form->FTailOptions.AllOutput = true;
+    Form->TailFile(Log);
+    QTRY_COMPARE(Form->FTailThread ? Form->FTailThread->ReadPosition() : -1, Binary.size());
+    testsupport::AppendToFile(Log, "\nafter\n");
+    QTRY_COMPARE(Form->MainEditor->Lines().value(Form->MainEditor->LineCount() - 1),
+                 QStringLiteral("after"));
+    QVERIFY(Form->FTailThread);
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    QVERIFY(Boxes.isEmpty());
+}
+
+void TstRobust::unusualNamesFollowed_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::newRow("blanks and Japanese") << QStringLiteral("アクセス ログ 2026.log");
+    QTest::newRow("quotes and percent") << QStringLiteral("it's \"100%\" %1.log");
+    QTest::newRow("leading blank, no extension") << QStringLiteral(" log");
+}
+void TstRobust::unusualNamesFollowed() {
+    QFETCH(QString, Name);
+    const QString Path = Dir->filePath(Name);
+    testsupport::WriteFile(Path, "old\n");
+    Form->TailFile(Path);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Path, "new\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("new")});
+    QVERIFY(Form->windowTitle().contains(Name));
+    QVERIFY(Boxes.isEmpty());
+}
+
+// Names that cannot be followed give the open error with the name, and the window is left
+// Stopped on that name.
+void TstRobust::unreadablePathsReported_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::newRow("named pipe") << QStringLiteral("pipe");
+    QTest::newRow("path under a regular file") << QStringLiteral("plain.txt/app.log");
+    QTest::newRow("directory") << QStringLiteral("folder");
+    QTest::newRow("missing") << QStringLiteral("gone.log");
+}
+void TstRobust::unreadablePathsReported() {
+    QFETCH(QString, Name);
+    QVERIFY(::mkfifo(QFile::encodeName(Dir->filePath(QStringLiteral("pipe"))).constData(), 0600) ==
+            0);
+    testsupport::WriteFile(Dir->filePath(QStringLiteral("plain.txt")), "x\n");
+    QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("folder")));
+    const QString Path = Dir->filePath(Name);
+    TFileDialog::ExecuteHook = [Path](TFileDialog& Dialog) {
+        Dialog.FileName = Path;
+        return true;
+    };
+    Form->FileOpenCmd->Execute();
+    TFileDialog::ExecuteHook = nullptr;
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Path));
+    QVERIFY(!Form->FTailThread);
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(Form->miTailStart->isEnabled());
+    QCOMPARE(Form->windowTitle(), QFileInfo(Path).fileName() + QStringLiteral(" - Vantrel"));
 }
 
 QTEST_MAIN(TstRobust)
