@@ -97,6 +97,13 @@ private slots:
         O.Keywords = Repeat("abcdefgh", 400);
         QTest::newRow("value over 2047 characters kept whole")
             << ("[Tail]\nKeywords=" + O.Keywords + "\n") << O;
+        QByteArray Binary;
+        for (int Byte = 0; Byte < 256; ++Byte)
+            Binary += char(Byte);
+        QTest::newRow("overflow and binary bytes read as defaults")
+            << ("[Tail]\nSleepTime=99999999999\nPriority=\x01\xFF\xFE\nOutCounter=" + Binary +
+                "\n" + Binary + "\n[Keyword]\nColor=0x1FFFFFFFF\nBold=-\n")
+            << Def;
     }
     void loadsStoredValues() {
         QFETCH(QByteArray, file);
