@@ -87,6 +87,12 @@ void TReadStream::Seek(std::int64_t Position) {
 }
 
 QByteArray TReadStream::Read(std::int64_t MaxBytes) {
+    QByteArray Buffer = ReadAt(FPosition, MaxBytes);
+    FPosition += Buffer.size();
+    return Buffer;
+}
+
+QByteArray TReadStream::ReadAt(std::int64_t Offset, std::int64_t MaxBytes) const {
     QByteArray Buffer;
     if (MaxBytes <= 0)
         return Buffer;
@@ -95,7 +101,7 @@ QByteArray TReadStream::Read(std::int64_t MaxBytes) {
     while (Done < Buffer.size()) {
         const ssize_t Got =
             ::pread(FHandle, Buffer.data() + Done, static_cast<size_t>(Buffer.size() - Done),
-                    static_cast<off_t>(FPosition + Done));
+                    static_cast<off_t>(Offset + Done));
         if (Got < 0) {
             if (errno == EINTR)
                 continue;
@@ -106,7 +112,6 @@ QByteArray TReadStream::Read(std::int64_t MaxBytes) {
         Done += Got;
     }
     Buffer.truncate(Done);
-    FPosition += Done;
     return Buffer;
 }
 

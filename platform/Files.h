@@ -41,6 +41,8 @@ public:
     // Reads up to MaxBytes from the position; advances the position by what was read. Fewer
     // bytes come back only at the end of the file. Throws Exception on a read error.
     QByteArray Read(std::int64_t MaxBytes);
+    // Reads up to MaxBytes at Offset without moving the position.
+    QByteArray ReadAt(std::int64_t Offset, std::int64_t MaxBytes) const;
 
 private:
     QString FName;

@@ -118,6 +118,7 @@ void TTailThread::TailLoop() {
         if (!FAllOutput)
             FStream->Seek(FStream->Size());
         FReadPosition = FStream->Position();
+        RememberLastBytes();
         while (FRunning) {
             if (CheckChanged())
                 ReadNewText(Counter);
@@ -142,30 +143,54 @@ bool TTailThread::CheckChanged() {
         try {
             FStream = std::make_unique<platform::TReadStream>(FFileName);
             Size = FStream->Size();
-            FLastSize = 0;
+            RestartFromBeginning();
             FLastAge = 0;
-            FReadPosition = 0;
         } catch (const Exception&) {
             // Not readable yet (still being created): the next poll tries again.
         }
     }
-    if (Size < FStream->Position()) {
-        FStream->Seek(0);
-        FLastSize = 0;
-        FReadPosition = 0;
-    }
+    if (Size < FStream->Position())
+        RestartFromBeginning();
+    bool Changed = false;
     if (FCheckFileSize && Size > FLastSize) {
         FLastSize = Size;
-        return true;
+        Changed = true;
+    } else if (FCheckTimeStamp) {
+        const std::int32_t Age = platform::FileAge(FFileName);
+        if (Age > FLastAge) {
+            FLastAge = Age;
+            Changed = true;
+        }
     }
-    if (!FCheckTimeStamp)
+    // Emptied and written again up to or beyond the old position between two polls: what
+    // was read before no longer stands there, so the file is read again from its beginning.
+    if (Changed && Rewritten()) {
+        RestartFromBeginning();
+        FLastSize = Size;
+    }
+    return Changed;
+}
+
+void TTailThread::RestartFromBeginning() {
+    FStream->Seek(0);
+    FLastSize = 0;
+    FReadPosition = 0;
+    FLastBytes.clear();
+}
+
+void TTailThread::RememberLastBytes() {
+    const std::int64_t Position = FStream->Position();
+    const std::int64_t Count = std::min<std::int64_t>(Position, 16);
+    FLastBytes = FStream->ReadAt(Position - Count, Count);
+}
+
+bool TTailThread::Rewritten() const {
+    // Bytes that were NUL may be a region the writer reserved and fills in later; they do not
+    // tell a rewrite.
+    if (FLastBytes.isEmpty() || FLastBytes.contains('\0'))
         return false;
-    const std::int32_t Age = platform::FileAge(FFileName);
-    if (Age > FLastAge) {
-        FLastAge = Age;
-        return true;
-    }
-    return false;
+    const std::int64_t Position = FStream->Position();
+    return FStream->ReadAt(Position - FLastBytes.size(), FLastBytes.size()) != FLastBytes;
 }
 
 void TTailThread::ReadNewText(std::int64_t& Counter) {
@@ -219,6 +244,7 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         }
     }
     FReadPosition = FStream->Position();
+    RememberLastBytes();
 }
 
 void TTailThread::HandleLine(const QByteArray& Line, std::int64_t& Counter) {

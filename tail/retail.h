@@ -91,6 +91,9 @@ private:
     void CheckKeyword(const QByteArray& Line, std::int64_t Number);
     void OutputKeywordLine(const QByteArray& Line, std::int64_t Number);
     void Pause(int Milliseconds);
+    void RememberLastBytes();
+    bool Rewritten() const;
+    void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
 
     QString FFileName;
@@ -118,6 +121,9 @@ private:
     QList<QByteArray> FFilters;
 
     std::int64_t FLastSize = 0;
+    // The bytes just before the position as they were read; when they read differently now,
+    // the file has been rewritten.
+    QByteArray FLastBytes;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
     qsizetype FMaxLineLength = DefaultMaxLineLength;

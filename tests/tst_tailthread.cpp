@@ -417,6 +417,8 @@ private slots:
             << QByteArray("x\n") << QByteArray() << ByteList{"[00003] x"};
         QTest::newRow("emptied, then written")
             << QByteArray() << QByteArray("new\n") << ByteList{"[00003] new"};
+        QTest::newRow("rewritten longer between two polls")
+            << QByteArray("a longer line\n") << QByteArray() << ByteList{"[00003] a longer line"};
     }
     void truncation() {
         QFETCH(QByteArray, Rewrite);
