@@ -1,7 +1,7 @@
 // Figures for big pieces of text: a file that grows by many megabytes at once and a single
 // line of many megabytes without a line break, both followed into a real pane. Run each part
 // alone under /usr/bin/time -v to see its peak memory:
-//   bench_bigread burst [MB]   |   bench_bigread longline [MB]   |   --small runs both briefly.
+//   bench_bigread burst [MB]  |  longline [MB]  |  stop [MB]  |  --small runs each briefly.
 
 #include "platform/CodePage.h"
 #include "platform/RichEdit.h"
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -96,6 +97,40 @@ void LongLine(const QString& Path, int Megabytes) {
     Follow(Path, "single line", qint64(Megabytes) * 1048576);
 }
 
+// How long a stop takes in the middle of a big piece of short lines: the batch that has
+// begun is handed over until it ends or the pane is full.
+void StopDuringBurst(const QString& Path, int Megabytes) {
+    {
+        QFile File(Path);
+        File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const QByteArray Line = QByteArray(99, 'z') + '\n';
+        QByteArray Block;
+        for (int I = 0; I < 10486; ++I)
+            Block += Line;
+        for (int I = 0; I < Megabytes; ++I)
+            File.write(Block);
+    }
+    TRichEdit Pane;
+    TPaneSink Sink(&Pane);
+    TTailOptions Options;
+    Options.AllOutput = true;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 50;
+    auto Worker = std::make_unique<TTailThread>(Path, true, &Sink);
+    Worker->SetOptions(Options);
+    Worker->start();
+    while (Sink.Lines < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 Before = Sink.Lines;
+    QElapsedTimer Timer;
+    Timer.start();
+    Worker.reset();
+    std::printf("stop during a %d MB burst of 100-byte lines: took %.2f s, %lld more lines handed "
+                "over; pane holds %d chars; peak RSS %ld kB\n",
+                Megabytes, Timer.nsecsElapsed() / 1e9, static_cast<long long>(Sink.Lines - Before),
+                Pane.TextLength(), PeakRssKb());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -110,5 +145,7 @@ int main(int argc, char* argv[]) {
         Burst(Path, Small ? 1 : (Size > 0 ? Size : 50));
     if (Small || Args.value(1) == QStringLiteral("longline"))
         LongLine(Path, Small ? 1 : (Size > 0 ? Size : 20));
+    if (Small || Args.value(1) == QStringLiteral("stop"))
+        StopDuringBurst(Path, Small ? 1 : (Size > 0 ? Size : 50));
     return 0;
 }
