@@ -200,7 +200,9 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
     QByteArray Pending; // text after the last line end handed over so far
     qsizetype Scanned = 0;
     bool Final = Remaining <= 0;
-    while (!Final || !Pending.isEmpty()) {
+    // A stop takes effect at the next line, so stopping or closing never waits for the rest of
+    // a big piece to be handed over.
+    while ((!Final || !Pending.isEmpty()) && FRunning) {
         if (!Final) {
             QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
             Remaining -= Chunk.size();
@@ -211,7 +213,7 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         qsizetype Start = 0;
         qsizetype I = Scanned;
         const qsizetype Size = Pending.size();
-        while (I < Size) {
+        while (I < Size && FRunning) {
             const char C = Pending.at(I);
             if (C != '\r' && C != '\n') {
                 if (I - Start < FMaxLineLength) {
@@ -238,7 +240,7 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         Scanned = I - Start;
         if (Final) {
             // Text after the last line end is a line of its own (one not finished yet).
-            if (!Pending.isEmpty())
+            if (!Pending.isEmpty() && FRunning)
                 HandleLine(Pending, Counter);
             break;
         }
