@@ -26,6 +26,8 @@ private slots:
     void oddLinesShownOneToALine_data();
     void oddLinesShownOneToALine();
     void binaryFileFollowed();
+    void fullPaneStopsTheSession_data();
+    void fullPaneStopsTheSession();
     void unusualNamesFollowed_data();
     void unusualNamesFollowed();
     void unreadablePathsReported_data();
@@ -150,6 +152,39 @@ void TstRobust::binaryFileFollowed() {
     QVERIFY(Form->FTailThread);
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
     QVERIFY(Boxes.isEmpty());
+}
+
+// A big burst that fills a pane: the worker ends by itself, the window shows Stopped with
+// the pane's message once, and the lines shown are the first ones in order.
+void TstRobust::fullPaneStopsTheSession_data() {
+    QTest::addColumn<bool>("Lower");
+    QTest::newRow("upper pane") << false;
+    QTest::newRow("lower pane") << true;
+}
+void TstRobust::fullPaneStopsTheSession() {
+    QFETCH(bool, Lower);
+    QByteArray Burst;
+    for (int I = 1; I <= 3000; ++I)
+        Burst += "line ERR " + QByteArray::number(I) + '\n';
+    Form->FTailOptions.UseKeyword = true;
+    Form->FTailOptions.Keywords = "ERR";
+    Form->FTailOptions.KeywordFlags[0] = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    (Lower ? Form->SubEditor : Form->MainEditor)->SetCapacity(200);
+    testsupport::AppendToFile(Log, Burst);
+    QTRY_VERIFY(!Form->FTailThread);
+    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(Form->miTailStart->isEnabled());
+    QVERIFY(!Form->miTailEnd->isEnabled());
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("RichEdit での行の挿入エラー."));
+    const QStringList Shown = Form->SubEditor->Lines();
+    QVERIFY(Shown.size() > 10 && Shown.size() < 3000);
+    for (int I = 0; I < Shown.size(); ++I)
+        QCOMPARE(Shown[I], QStringLiteral("line ERR %1").arg(I + 1));
+    // The upper pane got the line that the full lower pane refused.
+    QCOMPARE(Form->MainEditor->LineCount(), Shown.size() + (Lower ? 1 : 0));
 }
 
 void TstRobust::unusualNamesFollowed_data() {
