@@ -157,23 +157,32 @@ private slots:
         QTest::addColumn<qint64>("ChunkSize");
         QTest::addColumn<QByteArray>("Content");
         QTest::addColumn<ByteList>("Expected");
+        QTest::addColumn<bool>("Cp932");
 
         QTest::newRow("line at the limit stays whole")
-            << qint64(64) << QByteArray("abcd\r\nef\n") << ByteList{"[00001] abcd", "[00002] ef"};
+            << qint64(64) << QByteArray("abcd\r\nef\n") << ByteList{"[00001] abcd", "[00002] ef"}
+            << false;
         QTest::newRow("longer line in pieces")
             << qint64(64) << QByteArray("abcdefghij\nk")
-            << ByteList{"[00001] abcd", "[00002] efgh", "[00003] ij", "[00004] k"};
+            << ByteList{"[00001] abcd", "[00002] efgh", "[00003] ij", "[00004] k"} << false;
         QTest::newRow("pieces across chunks")
             << qint64(3) << QByteArray("abcdefghij\nk")
-            << ByteList{"[00001] abcd", "[00002] efgh", "[00003] ij", "[00004] k"};
+            << ByteList{"[00001] abcd", "[00002] efgh", "[00003] ij", "[00004] k"} << false;
         QTest::newRow("characters kept whole")
             << qint64(2) << QByteArray("ab日本\n")
-            << ByteList{"[00001] ab", "[00002] 日", "[00003] 本"};
+            << ByteList{"[00001] ab", "[00002] 日", "[00003] 本"} << false;
+        // 本 in Shift-JIS ends in the byte of "{".
+        QTest::newRow("double-byte characters kept whole")
+            << qint64(64) << QByteArray("a\x93\xFA\x96\x7B\n")
+            << ByteList{"[00001] a\x93\xFA", "[00002] \x96\x7B"} << true;
     }
     void longLines() {
         QFETCH(qint64, ChunkSize);
         QFETCH(QByteArray, Content);
         QFETCH(ByteList, Expected);
+        QFETCH(bool, Cp932);
+        if (Cp932)
+            platform::SetAnsiCodePage(platform::TCodePage::Cp932);
         WriteFile(FPath, Content);
         TRecordingSink Sink;
         auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
