@@ -25,6 +25,9 @@ QString FailureText(std::exception_ptr Failure) {
     }
 }
 
+// How many bytes before the read position are kept to tell a rewritten file.
+constexpr qsizetype LastBytesCount = 16;
+
 // The longest character of any code page, in bytes.
 constexpr qsizetype MaxCharBytes = 4;
 
@@ -134,8 +137,6 @@ bool TTailThread::CheckChanged() {
     ++FPollCount;
     if (!FCheckTimeStamp && !FCheckFileSize)
         FCheckFileSize = true;
-    // A file that became shorter than what was read has been emptied or rewritten: read it
-    // again from its beginning, so the lines written since are shown.
     std::int64_t Size = FStream->Size();
     // Once everything of the open file has been read, a new file under the name (the log was
     // rotated) is followed from its beginning, so the lines written to it are shown too.
@@ -149,6 +150,8 @@ bool TTailThread::CheckChanged() {
             // Not readable yet (still being created): the next poll tries again.
         }
     }
+    // A file that became shorter than what was read has been emptied or rewritten: read it
+    // again from its beginning, so the lines written since are shown.
     if (Size < FStream->Position())
         RestartFromBeginning();
     bool Changed = false;
@@ -180,7 +183,7 @@ void TTailThread::RestartFromBeginning() {
 
 void TTailThread::RememberLastBytes() {
     const std::int64_t Position = FStream->Position();
-    const std::int64_t Count = std::min<std::int64_t>(Position, 16);
+    const std::int64_t Count = std::min<std::int64_t>(Position, LastBytesCount);
     FLastBytes = FStream->ReadAt(Position - Count, Count);
 }
 
@@ -207,6 +210,10 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
             QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
             Remaining -= Chunk.size();
             Final = Chunk.isEmpty() || Remaining <= 0;
+            // The last bytes as they were read, before anything is taken out of them.
+            FLastBytes = Chunk.size() >= LastBytesCount
+                             ? Chunk.right(LastBytesCount)
+                             : (FLastBytes + Chunk).right(LastBytesCount);
             Chunk.removeIf([](char C) { return C == '\0'; });
             Pending += Chunk;
         }
@@ -246,7 +253,6 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         }
     }
     FReadPosition = FStream->Position();
-    RememberLastBytes();
 }
 
 void TTailThread::HandleLine(const QByteArray& Line, std::int64_t& Counter) {

@@ -121,8 +121,8 @@ private:
     QList<QByteArray> FFilters;
 
     std::int64_t FLastSize = 0;
-    // The bytes just before the position as they were read; when they read differently now,
-    // the file has been rewritten.
+    // The last bytes before the position as they were read; when the file holds other bytes
+    // there now, it has been rewritten.
     QByteArray FLastBytes;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
