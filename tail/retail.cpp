@@ -203,9 +203,7 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
     QByteArray Pending; // text after the last line end handed over so far
     qsizetype Scanned = 0;
     bool Final = Remaining <= 0;
-    // A stop takes effect at the next line, so stopping or closing never waits for the rest of
-    // a big piece to be handed over.
-    while ((!Final || !Pending.isEmpty()) && FRunning) {
+    while (!Final || !Pending.isEmpty()) {
         if (!Final) {
             QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
             Remaining -= Chunk.size();
@@ -220,7 +218,7 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         qsizetype Start = 0;
         qsizetype I = Scanned;
         const qsizetype Size = Pending.size();
-        while (I < Size && FRunning) {
+        while (I < Size) {
             const char C = Pending.at(I);
             if (C != '\r' && C != '\n') {
                 if (I - Start < FMaxLineLength) {
@@ -247,7 +245,7 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
         Scanned = I - Start;
         if (Final) {
             // Text after the last line end is a line of its own (one not finished yet).
-            if (!Pending.isEmpty() && FRunning)
+            if (!Pending.isEmpty())
                 HandleLine(Pending, Counter);
             break;
         }

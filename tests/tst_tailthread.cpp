@@ -519,19 +519,18 @@ private slots:
         QVERIFY(Sink.Ended.isEmpty());
     }
 
-    // Releasing the worker in the middle of a long batch: the release keeps running the
-    // hand-off under way, the batch ends at the next line, and nothing dead-locks.
+    // Releasing the worker in the middle of a long batch: the release keeps running its
+    // hand-offs, the batch is finished first, and nothing dead-locks.
     void releaseDuringLongBatch() {
-        const int Count = 4000;
+        const int Count = 400;
         WriteFile(FPath, NumberedLines(1, Count, "line ", false));
         TRecordingSink Sink;
         auto Worker = Start(BaseOptions(true, true), Sink);
         QTRY_VERIFY_WITH_TIMEOUT(Sink.MainLines.size() >= 5, Bound);
+        QVERIFY(Sink.MainLines.size() < Count);
         Worker.reset();
-        const qsizetype Shown = Sink.MainLines.size();
-        QVERIFY(Shown < Count);
-        QCOMPARE(Sink.MainLines.last(), "[" + QByteArray::number(Shown).rightJustified(5, '0') +
-                                            "] line " + QByteArray::number(Shown));
+        QCOMPARE(Sink.MainLines.size(), Count);
+        QCOMPARE(Sink.MainLines.last(), QByteArray("[00400] line 400"));
         QCoreApplication::processEvents();
         QVERIFY(Sink.Ended.isEmpty());
     }
