@@ -69,6 +69,9 @@ private:
     void txtReplaceEnter();
     // Gives the target pane the focus and selects Length units from Pos, scrolled into view.
     void SelectHit(int Pos, int Length);
+    // The common start of both searches: the keyword to search for, or false when there is
+    // no target yet or the dialog was only shown for an empty keyword.
+    bool BeginSearch(QString& Keyword);
 
     QPointer<TRichEdit> FTargetEditor;
     QComboBox* FCurrentField = nullptr;

@@ -79,16 +79,24 @@ void TdlgFind::SelectHit(int Pos, int Length) {
     FTargetEditor->ScrollCaret();
 }
 
-void TdlgFind::FindNext() {
+bool TdlgFind::BeginSearch(QString& Keyword) {
     if (!FTargetEditor)
-        return;
-    const QString Keyword = txtKeyword->currentText();
+        return false;
+    Keyword = txtKeyword->currentText();
     if (Keyword.isEmpty() && !isVisible()) {
         show();
         activateWindow();
-        return;
+        return false;
     }
+    // The keyword is remembered before the search runs, also when it is never found.
     AddHistory(Keyword);
+    return true;
+}
+
+void TdlgFind::FindNext() {
+    QString Keyword;
+    if (!BeginSearch(Keyword))
+        return;
     const int Start =
         FTargetEditor->SelLength() > 0 ? FTargetEditor->SelStart() + FTargetEditor->SelLength() : 0;
     const int Pos = FTargetEditor->FindText(Keyword, Start, FTargetEditor->TextLength(),
@@ -101,15 +109,9 @@ void TdlgFind::FindNext() {
 }
 
 void TdlgFind::FindPrev() {
-    if (!FTargetEditor)
+    QString Keyword;
+    if (!BeginSearch(Keyword))
         return;
-    const QString Keyword = txtKeyword->currentText();
-    if (Keyword.isEmpty() && !isVisible()) {
-        show();
-        activateWindow();
-        return;
-    }
-    AddHistory(Keyword);
     // The whole-word option is honoured backward too, with the forward search's notion of
     // a word boundary, so that both directions find the same occurrences.
     const int Pos = FindBackward(FTargetEditor->Text(), Keyword, FTargetEditor->SelStart(),

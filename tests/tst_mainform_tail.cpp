@@ -6,6 +6,7 @@
 #include "app/remain.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@
 using platform::TMessageBoxRequest;
 using platform::TMsgDlgBtn;
 
-class TstMainFormTail : public QObject {
+class TstMainFormTail : public QObject, private TTailWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -42,65 +43,22 @@ private slots:
     void commandLine();
     void dropAsksBeforeReplacingModifiedText_data();
     void dropAsksBeforeReplacingModifiedText();
-
-private:
-    // The worker has taken its starting position: what is appended from now on is new.
-    void WaitUntilFollowing() {
-        QVERIFY(Form->FTailThread);
-        QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
-    }
-    QString LastLine(TRichEdit* Pane) const { return Pane->Lines().value(Pane->LineCount() - 1); }
-    // The characters of the pane's last line that carry the keyword look (colour and bold).
-    QString MarkedText(TRichEdit* Pane) const;
-
-    std::unique_ptr<QTemporaryDir> Dir;
-    QString Log;
-    TMainForm* Form = nullptr;
-    QList<TMessageBoxRequest> Boxes;
 };
 
+namespace {
+QString LastLine(TRichEdit* Pane) {
+    return Pane->Lines().value(Pane->LineCount() - 1);
+}
+} // namespace
+
 void TstMainFormTail::init() {
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
-    Boxes.clear();
-    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
-        Boxes << Request;
-        return Request.Focus;
-    });
-    Dir = std::make_unique<QTemporaryDir>();
-    Log = Dir->filePath(QStringLiteral("app.log"));
-    testsupport::WriteFile(Log, "existing line\n");
-    Form = new TMainForm;
-    Form->FCommandLine.clear();
-    Form->FTailOptions = TTailOptions{};
-    Form->FTailOptions.CheckFileSize = true;
-    Form->FTailOptions.SleepTime = 5;
-    Form->FTailOptions.Priority = 3;
-    Form->FTailOptions.KeywordColor = clRed;
-    Form->FTailOptions.KeywordStyle = fsBold;
-    if (!QByteArray(QTest::currentTestFunction()).startsWith("commandLine")) {
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-    }
+    // The command-line cases show the window themselves, after setting the arguments.
+    SetUpWindow("existing line\n",
+                !QByteArray(QTest::currentTestFunction()).startsWith("commandLine"));
 }
 
 void TstMainFormTail::cleanup() {
-    delete Form;
-    Form = nullptr;
-    platform::SetMessageBoxHook(nullptr);
-    Dir.reset();
-}
-
-QString TstMainFormTail::MarkedText(TRichEdit* Pane) const {
-    const QTextBlock Block = Pane->document()->lastBlock();
-    QString Marked;
-    for (QTextBlock::iterator It = Block.begin(); !It.atEnd(); ++It) {
-        const QTextFragment Fragment = It.fragment();
-        const QTextCharFormat Format = Fragment.charFormat();
-        if (Format.foreground().color() == QColor(255, 0, 0) && Format.fontWeight() >= QFont::Bold)
-            Marked += Fragment.text();
-    }
-    return Marked;
+    TearDownWindow();
 }
 
 void TstMainFormTail::linesArriveWithPrefixes() {

@@ -7,6 +7,7 @@
 #include "app/remain.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 using platform::TMessageBoxRequest;
 using ByteList = QList<QByteArray>;
 
-class TstRobust : public QObject {
+class TstRobust : public QObject, private TTailWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -32,60 +33,14 @@ private slots:
     void unusualNamesFollowed();
     void unreadablePathsReported_data();
     void unreadablePathsReported();
-
-private:
-    void WaitUntilFollowing() {
-        QVERIFY(Form->FTailThread);
-        QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
-    }
-    // The characters of line Line of the pane that carry the keyword look (red and bold).
-    QString MarkedText(TRichEdit* Pane, int Line) const;
-
-    std::unique_ptr<QTemporaryDir> Dir;
-    QString Log;
-    TMainForm* Form = nullptr;
-    QList<TMessageBoxRequest> Boxes;
 };
 
 void TstRobust::init() {
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
-    Boxes.clear();
-    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
-        Boxes << Request;
-        return Request.Focus;
-    });
-    Dir = std::make_unique<QTemporaryDir>();
-    Log = Dir->filePath(QStringLiteral("app.log"));
-    testsupport::WriteFile(Log, QByteArray());
-    Form = new TMainForm;
-    Form->FCommandLine.clear();
-    Form->FTailOptions = TTailOptions{};
-    Form->FTailOptions.CheckFileSize = true;
-    Form->FTailOptions.SleepTime = 5;
-    Form->FTailOptions.Priority = 3;
-    Form->FTailOptions.KeywordColor = clRed;
-    Form->FTailOptions.KeywordStyle = fsBold;
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    SetUpWindow(QByteArray(), true);
 }
 
 void TstRobust::cleanup() {
-    delete Form;
-    Form = nullptr;
-    platform::SetMessageBoxHook(nullptr);
-    Dir.reset();
-}
-
-QString TstRobust::MarkedText(TRichEdit* Pane, int Line) const {
-    const QTextBlock Block = Pane->document()->findBlockByNumber(Line);
-    QString Marked;
-    for (QTextBlock::iterator It = Block.begin(); !It.atEnd(); ++It) {
-        const QTextCharFormat Format = It.fragment().charFormat();
-        if (Format.foreground().color() == QColor(255, 0, 0) && Format.fontWeight() >= QFont::Bold)
-            Marked += It.fragment().text();
-    }
-    return Marked;
+    TearDownWindow();
 }
 
 // Each line of the file is one line of the pane, whatever bytes it holds, and the keyword is
