@@ -12,18 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Fonts.h"
 #include "platform/MemoryStatus.h"
 
 TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-QFont DialogFont(const QStringList& Families, int PixelHeight) {
-    QFont Font;
-    Font.setFamilies(Families);
-    Font.setPixelSize(PixelHeight);
-    return Font;
-}
+using platform::DesignFont;
 
 QLabel* MakeLabel(QWidget* Parent, const QString& Text, int X, int Y) {
     auto* Label = new QLabel(Text, Parent);
@@ -45,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
                                 QStringLiteral("DejaVu Sans")};
     const QStringList UiGothic{QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"),
                                QStringLiteral("IPAGothic")};
-    setFont(DialogFont(SansSerif, 11));
+    setFont(DesignFont(SansSerif, 11));
 
     // The program's icon: the owner window's, else the application's.
     ProgramIcon = new QLabel(this);
@@ -60,10 +56,10 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
     ProgramIcon->setAttribute(Qt::WA_TranslucentBackground);
 
     Label1 = MakeLabel(this, QStringLiteral("Vantrel"), 81, 22);
-    Label1->setFont(DialogFont(SansSerif, 16));
+    Label1->setFont(DesignFont(SansSerif, 16));
     Label1->adjustSize();
     Label2 = MakeLabel(this, QStringLiteral("Copyright (C) 2026 Vantrel 開発チーム"), 81, 45);
-    Label2->setFont(DialogFont(UiGothic, 13));
+    Label2->setFont(DesignFont(UiGothic, 13));
     Label2->adjustSize();
 
     Bevel1 = new QFrame(this);
@@ -78,7 +74,7 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(256, 144, 88, 25);
-    OKButton->setFont(DialogFont(UiGothic, 13));
+    OKButton->setFont(DesignFont(UiGothic, 13));
     OKButton->setDefault(true);
     OKButton->setFocus();
     // The one button closes the box as Esc and the close box do.

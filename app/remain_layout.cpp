@@ -6,6 +6,7 @@
 #include "app/StatusBar.h"
 #include "app/UpDown.h"
 #include "app/remain.h"
+#include "platform/Fonts.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -26,12 +27,7 @@ const QStringList WindowFamilies = {QStringLiteral("Default"), QStringLiteral("M
                                     QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック"),
                                     QStringLiteral("Sans Serif")};
 
-QFont MakeFont(const QStringList& Families, int PixelSize) {
-    QFont Font;
-    Font.setFamilies(Families);
-    Font.setPixelSize(PixelSize);
-    return Font;
-}
+using platform::DesignFont;
 
 // A divider (a thin etched line) or a blank separator of the tool bar.
 QWidget* MakeSeparator(QWidget* Parent, const QString& Name, int Width, bool Line) {
@@ -50,7 +46,7 @@ QWidget* MakeSeparator(QWidget* Parent, const QString& Name, int Width, bool Lin
 }
 
 QFont PaneFont() {
-    return MakeFont(PaneFamilies, 15);
+    return DesignFont(PaneFamilies, 15);
 }
 
 } // namespace
@@ -58,7 +54,7 @@ QFont PaneFont() {
 void TMainForm::CreateControls() {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Vantrel"));
-    setFont(MakeFont(WindowFamilies, 11));
+    setFont(DesignFont(WindowFamilies, 11));
     setAcceptDrops(false); // turned on by FormShow
 
     auto* Central = new QWidget(this);
@@ -105,7 +101,7 @@ void TMainForm::CreateControls() {
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
     FontDialog1->setCurrentFont(
-        MakeFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}, 11));
+        DesignFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}, 11));
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 
@@ -163,7 +159,7 @@ void TMainForm::CreateToolBar() {
     ClearButton = Button(QStringLiteral("ClearButton"), EditClearCmd);
     ToolButton10 = Separator(QStringLiteral("ToolButton10"), 8, false);
 
-    const QFont BoxFont = MakeFont(WindowFamilies, 13);
+    const QFont BoxFont = DesignFont(WindowFamilies, 13);
     FontName = new QComboBox(StandardToolBar);
     FontName->setObjectName(QStringLiteral("FontName"));
     FontName->setEditable(true);
@@ -218,7 +214,7 @@ void TMainForm::CreateRuler() {
     Ruler = new TRulerPanel(this);
     Ruler->setObjectName(QStringLiteral("Ruler"));
     Ruler->setFixedHeight(22);
-    QFont RulerFont = MakeFont(
+    QFont RulerFont = DesignFont(
         {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")},
         9);
     Ruler->setFont(RulerFont);
@@ -242,7 +238,7 @@ void TMainForm::CreateRuler() {
         auto* M = new TRulerMarker(Ruler);
         M->setObjectName(Name);
         M->setGeometry(X, Y, W, H);
-        M->setFont(MakeFont({QStringLiteral("Wingdings"), QStringLiteral("Sans Serif")}, 9));
+        M->setFont(DesignFont({QStringLiteral("Wingdings"), QStringLiteral("Sans Serif")}, 9));
         return M;
     };
     FirstInd = Marker(QStringLiteral("FirstInd"), 2, 2, 8, 7);

@@ -1,5 +1,7 @@
 #include "search/FindDlg.h"
 
+#include "platform/Fonts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -17,11 +19,9 @@ namespace {
 // The dialog's face at a character height in pixels; the IPA faces stand in where the
 // design face is not installed.
 QFont DialogFont(int PixelHeight) {
-    QFont Font;
-    Font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    Font.setPixelSize(PixelHeight);
-    return Font;
+    return platform::DesignFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                 QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
+                                PixelHeight);
 }
 
 QPushButton* MakeButton(QWidget* Parent, const QString& Caption, int X, int Y) {

@@ -3,6 +3,7 @@
 #include "settings/reoption.h"
 
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,13 +23,7 @@ void CreateTailOptionForm(QWidget* Owner) {
 
 namespace {
 
-// A font by its design face, falling back to the metric-compatible faces installed here.
-QFont DesignFont(const QStringList& Families, int PixelHeight) {
-    QFont Font;
-    Font.setFamilies(Families);
-    Font.setPixelSize(PixelHeight);
-    return Font;
-}
+using platform::DesignFont;
 
 QFont DialogFont() {
     return DesignFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 12);
