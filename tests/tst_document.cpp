@@ -22,11 +22,6 @@ using platform::TMsgDlgType;
 
 namespace {
 
-QByteArray ReadAll(const QString& Path) {
-    QFile File(Path);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
 QString RunTool(const QString& Program, const QStringList& Arguments) {
     QProcess Process;
     Process.start(Program, Arguments);
@@ -195,15 +190,16 @@ void TestDocument::saveAs() {
 
     const QString Path = Dir->filePath(written);
     if (rtf) {
-        QVERIFY(ReadAll(Path).startsWith("{\\rtf1"));
+        QVERIFY(testsupport::ReadFile(Path).startsWith("{\\rtf1"));
         const QString Html = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), Path});
         QVERIFY2(Html.contains(QStringLiteral("<b><font color=\"#ff0000\">ERROR</font></b>")),
                  qPrintable(Html));
         QVERIFY2(Html.contains(QStringLiteral("&lt;b&gt;not bold&lt;/b&gt; {\\rtf1}")),
                  qPrintable(Html));
     } else {
-        QCOMPARE(ReadAll(Path), QByteArray("12:00 start\r\n12:01 ERROR disk full\r\n"
-                                           "12:02 警告 <b>not bold</b> {\\rtf1}\r\n"));
+        QCOMPARE(testsupport::ReadFile(Path),
+                 QByteArray("12:00 start\r\n12:01 ERROR disk full\r\n"
+                            "12:02 警告 <b>not bold</b> {\\rtf1}\r\n"));
     }
 }
 
@@ -223,7 +219,7 @@ void TestDocument::textBytesInCodePage() {
     // The last line has no line break of its own; it gets CR LF like the others.
     Form->MainEditor->setPlainText(QStringLiteral("a\nあ\n\nlast"));
     Form->SaveDocument(Dir->filePath(QStringLiteral("doc.log")));
-    QCOMPARE(ReadAll(Dir->filePath(QStringLiteral("doc.txt"))), expected);
+    QCOMPARE(testsupport::ReadFile(Dir->filePath(QStringLiteral("doc.txt"))), expected);
 }
 
 void TestDocument::saveOverFollowedFile_data() {
@@ -252,7 +248,7 @@ void TestDocument::saveOverFollowedFile() {
     QCOMPARE(Boxes[0].Buttons,
              (platform::TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}));
     QCOMPARE(Boxes[0].Focus, TMsgDlgBtn::Cancel);
-    QCOMPARE(ReadAll(Log), QByteArray("original\n"));
+    QCOMPARE(testsupport::ReadFile(Log), QByteArray("original\n"));
     QCOMPARE(QFileInfo::exists(Dir->filePath(QStringLiteral("app.txt"))), written);
     QCOMPARE(DialogTitles.size(), saveAsOpened ? 1 : 0);
     QCOMPARE(Form->MainEditor->Modified(), !written);
@@ -302,7 +298,7 @@ void TestDocument::overwriteQuestion() {
     QCOMPARE(Boxes[0].Type, TMsgDlgType::Confirmation);
     QCOMPARE(Boxes[0].Text, QStringLiteral("%1 に上書きしてよろしいですか？").arg(Path));
     QCOMPARE(Boxes[0].Focus, TMsgDlgBtn::Yes);
-    QCOMPARE(ReadAll(Path) != "keep me", replaced);
+    QCOMPARE(testsupport::ReadFile(Path) != "keep me", replaced);
     QCOMPARE(Form->MainEditor->Modified(), !replaced);
 }
 
@@ -504,7 +500,7 @@ void TestDocument::closing() {
     QCOMPARE(QFileInfo::exists(Ini), writable);
     if (writable) {
         QVERIFY(Boxes.isEmpty());
-        QVERIFY(ReadAll(Ini).contains("[Tail]"));
+        QVERIFY(testsupport::ReadFile(Ini).contains("[Tail]"));
     } else {
         // The failure is shown with its text.
         QCOMPARE(Boxes.size(), 1);

@@ -19,10 +19,7 @@ class TestProfileStrings : public QObject {
     QTemporaryDir FDir;
 
     QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
-    QByteArray Contents() const {
-        QFile File(Path());
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-    }
+    QByteArray Contents() const { return testsupport::ReadFile(Path()); }
 
 private slots:
     void init() { QFile::remove(Path()); }

@@ -29,10 +29,7 @@ class TestSettings : public QObject {
     QTemporaryDir FDir;
 
     QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
-    QByteArray Contents() const {
-        QFile File(Path());
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-    }
+    QByteArray Contents() const { return testsupport::ReadFile(Path()); }
     std::unique_ptr<TMainForm> NewForm() const { return std::make_unique<TMainForm>(); }
 
 private slots:

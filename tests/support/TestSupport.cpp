@@ -18,6 +18,11 @@ void AppendToFile(const QString& Path, const QByteArray& Bytes) {
     WriteWithMode(Path, Bytes, QIODevice::WriteOnly | QIODevice::Append);
 }
 
+QByteArray ReadFile(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+}
+
 void WriteFile(const QString& Path, const QByteArray& Bytes) {
     WriteWithMode(Path, Bytes, QIODevice::WriteOnly | QIODevice::Truncate);
 }

@@ -17,6 +17,9 @@ namespace testsupport {
 // Appends bytes to a file and flushes them at once, as a logging program would.
 void AppendToFile(const QString& Path, const QByteArray& Bytes);
 
+// A file's whole content, or "<missing>" when it cannot be read.
+QByteArray ReadFile(const QString& Path);
+
 // Replaces a file's whole content.
 void WriteFile(const QString& Path, const QByteArray& Bytes);
 
