@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Set-up, Release build, then start Vantrel with the arguments given (e.g. a log file).
+# Set-up, Release build of the program, then start Vantrel with the arguments given (e.g. a log file).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$top/build/release" -j"$(nproc)"
+# The program alone: the tests and benchmarks are built by the test command.
+cmake --build "$top/build/release" -j"$(nproc)" --target vantrel
 exec "$top/build/release/vantrel" "$@"

@@ -11,6 +11,8 @@ PACKAGES=(
     xvfb xauth x11-utils imagemagick
     unrtf poppler-utils
     clang-format
+    # Installing and packaging: the Debian package and its checks, the images' check.
+    dpkg-dev file lintian desktop-file-utils appstream man-db python3
 )
 
 missing=()

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a configured and built build folder (CPack) and checks it: its
+# control fields, the files it installs (unpacked into a scratch root with `dpkg -x`), the
+# installed desktop entry, AppStream data and icons, and lintian, which must report no error.
+# Usage: bash scripts/check_package.sh BUILD_DIR [OUT_DIR]
+# The package is left in OUT_DIR when one is given, else made in a temporary folder and removed.
+# Exits 77 (a skip for ctest) when a tool that the check needs is missing.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:?usage: check_package.sh BUILD_DIR [OUT_DIR]}" && pwd)"
+
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+        exit 77
+    fi
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+out="${2:-$work/out}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# ---- Make the package ----
+rm -f "$out"/vantrel_*.deb
+cpack --config "$build/CPackConfig.cmake" -B "$out" > "$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log"
+    echo "FAIL: cpack could not make the package"
+    exit 1
+}
+debs=("$out"/vantrel_*.deb)
+[ -f "${debs[0]}" ] || { cat "$work/cpack.log"; echo "FAIL: cpack made no .deb"; exit 1; }
+deb="${debs[0]}"
+echo "package: $deb"
+
+# ---- Control fields ----
+field() { dpkg-deb --field "$deb" "$1"; }
+version="$(field Version)"
+[ "$(field Package)" = vantrel ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+# Found by dpkg-shlibdeps from the binary: Qt's libraries and the C and C++ runtimes.
+depends="$(field Depends)"
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+    [[ ", $depends," == *", $lib "* ]] || fail "Depends lacks $lib: $depends"
+done
+# The version is stated in three places that must agree.
+changelog_version="$(dpkg-parsechangelog -l "$top/data/changelog" -S Version)"
+[ "$version" = "$changelog_version" ] ||
+    fail "package version $version, data/changelog says $changelog_version"
+grep -q "<release version=\"$version\"" "$top"/data/*.metainfo.xml ||
+    fail "the AppStream data has no release $version"
+echo "Version: $version"
+echo "Depends: $depends"
+echo "Recommends: $(field Recommends)"
+
+# ---- The files, unpacked into a scratch root ----
+root="$work/root"
+dpkg -x "$deb" "$root"
+(cd "$root" && find . -type f -printf '%m %p\n' | sort -k2) > "$work/files"
+echo "dpkg -x: files installed (mode, path):"
+sed 's/^/  /' "$work/files"
+sizes=(16 32 48 64 128 256)
+{
+    echo "755 ./usr/bin/vantrel"
+    echo "644 ./usr/share/applications/vantrel.desktop"
+    echo "644 ./usr/share/doc/vantrel/changelog.gz"
+    echo "644 ./usr/share/doc/vantrel/copyright"
+    for s in "${sizes[@]}"; do echo "644 ./usr/share/icons/hicolor/${s}x${s}/apps/vantrel.png"; done
+    echo "644 ./usr/share/icons/hicolor/scalable/apps/vantrel.svg"
+    echo "644 ./usr/share/man/man1/vantrel.1.gz"
+    echo "644 ./usr/share/metainfo/org.example.vantrel.metainfo.xml"
+} | sort -k2 > "$work/expected"
+diff -u "$work/expected" "$work/files" > "$work/files.diff" ||
+    fail "the installed files differ from the expected list:$(printf '\n%s' "$(cat "$work/files.diff")")"
+
+bin="$root/usr/bin/vantrel"
+if [ -f "$bin" ]; then
+    file -b "$bin" | grep -q '^ELF .* executable.*, stripped' || fail "usr/bin/vantrel: $(file -b "$bin")"
+    missing="$(ldd "$bin" | grep 'not found' || true)"
+    [ -z "$missing" ] || fail "usr/bin/vantrel misses libraries: $missing"
+fi
+for s in "${sizes[@]}"; do
+    png="$root/usr/share/icons/hicolor/${s}x${s}/apps/vantrel.png"
+    [ -f "$png" ] || continue
+    file -b "$png" | grep -q "^PNG image data, $s x $s," || fail "${s}x${s} icon: $(file -b "$png")"
+done
+if [ -f "$root/usr/share/man/man1/vantrel.1.gz" ]; then
+    warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/vantrel.1.gz" 2>&1 > /dev/null)"
+    [ -z "$warnings" ] || fail "the manual page gives warnings: $warnings"
+fi
+
+# ---- The installed desktop entry, AppStream data and the icons they name ----
+desktop-file-validate "$root/usr/share/applications/vantrel.desktop" ||
+    fail "desktop-file-validate rejects the installed desktop entry"
+appstreamcli validate-tree --no-net --strict "$root" ||
+    fail "appstreamcli rejects the installed tree"
+
+# ---- lintian: errors fail the check; warnings and notes are shown ----
+echo "lintian:"
+if lintian --fail-on error --display-info "$deb" > "$work/lintian.log" 2>&1; then
+    grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/  /'
+else
+    sed 's/^/  /' "$work/lintian.log"
+    fail "lintian reports errors"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "package check: $failures failure(s)"
+    exit 1
+fi
+echo "package check: passed"
