@@ -104,6 +104,23 @@ desktop-file-validate "$root/usr/share/applications/vantrel.desktop" ||
     fail "desktop-file-validate rejects the installed desktop entry"
 appstreamcli validate-tree --no-net --strict "$root" ||
     fail "appstreamcli rejects the installed tree"
+# What the entry and the AppStream data name is installed: the program, the theme icon at every
+# size and as SVG, the desktop entry they launch.
+entry="$root/usr/share/applications/vantrel.desktop"
+exec_name="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
+[ -x "$root/usr/bin/$exec_name" ] || fail "Exec names '$exec_name', not installed in usr/bin"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+for s in "${sizes[@]}"; do
+    [ -f "$root/usr/share/icons/hicolor/${s}x${s}/apps/$icon.png" ] ||
+        fail "Icon names '$icon', which has no ${s}x${s} PNG in the hicolor theme"
+done
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+    fail "Icon names '$icon', which has no scalable SVG"
+for launchable in $(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' \
+    "$root"/usr/share/metainfo/*.metainfo.xml); do
+    [ -f "$root/usr/share/applications/$launchable" ] ||
+        fail "the AppStream data launches $launchable, which is not installed"
+done
 
 # ---- lintian: errors fail the check; warnings and notes are shown ----
 echo "lintian:"
