@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <ctime>
 #include <stdexcept>
 
 namespace testsupport {
@@ -27,10 +28,17 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
     WriteWithMode(Path, Bytes, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+void UseZoneWithOffset() {
+    qputenv("TZ", "JST-9");
+    ::tzset();
+}
+
 void TRecordingSink::AddMainLine(const QByteArray& Line) {
     if (Capacity >= 0 && MainLines.size() >= Capacity)
         throw Exception(FullText);
     MainLines.append(Line);
+    if (OnMainLine)
+        OnMainLine(Line);
 }
 
 void TRecordingSink::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen,
