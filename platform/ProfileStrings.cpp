@@ -178,6 +178,9 @@ void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
         Data += Line.Text + Line.Break;
 
     QSaveFile File(FileName);
+    // A folder that refuses a new file (read-only for the user) while the file itself accepts
+    // writes: the file is written in place rather than not at all.
+    File.setDirectWriteFallback(true);
     if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
         RaiseWriteError(FileName);
 }

@@ -202,6 +202,37 @@ private slots:
                                     "\nFilterFlags=1\n"));
     }
 
+    // A folder that refuses new files (read-only for the user) with a writable settings file
+    // in it: the file is written in place, and closing keeps the new values without a word.
+    void readOnlyFolderWithWritableFile() {
+        const QString Folder = FDir.filePath(QStringLiteral("installed"));
+        QVERIFY(QDir().mkpath(Folder));
+        const QString Ini = Folder + QStringLiteral("/vantrel.ini");
+        testsupport::WriteFile(Ini, "; mine\n[Tail]\nSleepTime=250\n");
+        SetSettingsFileName(Ini);
+        QList<platform::TMessageBoxRequest> Boxes;
+        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+            Boxes << Box;
+            return platform::TMsgDlgBtn::OK;
+        });
+        auto Form = NewForm();
+        QCOMPARE(Form->FTailOptions.SleepTime, 250);
+        Form->FTailOptions.SleepTime = 400;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        {
+            testsupport::TReadOnlyFolder Locked(Folder, Ini);
+            if (!Locked.Ready())
+                QSKIP("cannot make a folder that refuses new files here");
+            QVERIFY(Form->close());
+        }
+        QCOMPARE(Boxes.size(), 0);
+        const QByteArray After = testsupport::ReadFile(Ini);
+        QVERIFY2(After.startsWith("; mine\n[Tail]\nSleepTime=400\n"), After.constData());
+        QVERIFY(After.endsWith("\nForeColor=-2147483640\n"));
+        QCOMPARE(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vantrel.ini"});
+    }
+
     void failedSaveWarnsAndStillCloses_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("directory is a file") << QStringLiteral("plain.txt/vantrel.ini");

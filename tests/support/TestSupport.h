@@ -28,6 +28,26 @@ void WriteFile(const QString& Path, const QByteArray& Bytes);
 // Call it before the test makes any time call.
 void UseZoneWithOffset();
 
+// While it lives, Folder refuses new files while File in it still accepts writes, as in an
+// installation folder that is read-only for the user but holds a writable settings file. The
+// folder is made read-only; a test run as root acts meanwhile as the unprivileged user
+// "nobody", since root may write anywhere. Ready() tells whether both hold.
+class TReadOnlyFolder {
+public:
+    TReadOnlyFolder(const QString& Folder, const QString& File);
+    ~TReadOnlyFolder();
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+    bool Ready() const { return FReady; }
+
+private:
+    QString FFolder;
+    QString FParent;
+    unsigned FParentMode = 0;
+    bool FDroppedRoot = false;
+    bool FReady = false;
+};
+
 // Records every call a tail worker makes on the user-interface side.
 class TRecordingSink : public TTailSink {
 public:
