@@ -7,7 +7,10 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -134,6 +137,47 @@ private slots:
         // The save writes the pane's layout font, not the size the file asked for.
         Form->SaveSettings();
         QVERIFY(Contents().contains("\nBGColor=255\nFontSize=11\n"));
+    }
+
+    // The panes' default look is the theme's: the window colour is kept as that system colour
+    // (never as the RGB value it had under the theme of the day), so text stays readable when
+    // the next start has another theme, and while the theme changes.
+    void coloursFollowTheTheme_data() {
+        QTest::addColumn<bool>("darkFirst");
+        QTest::newRow("light, then dark") << false;
+        QTest::newRow("dark, then light") << true;
+    }
+    void coloursFollowTheTheme() {
+        QFETCH(bool, darkFirst);
+        const QPalette Original = QApplication::palette();
+        const auto Restore = qScopeGuard([&] { QApplication::setPalette(Original); });
+        QPalette Light = Original;
+        Light.setColor(QPalette::Base, QColor(255, 255, 255));
+        Light.setColor(QPalette::Text, QColor(0, 0, 0));
+        QPalette Dark = Original;
+        Dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        const QPalette& Before = darkFirst ? Dark : Light;
+        const QPalette& After = darkFirst ? Light : Dark;
+        const QByteArray WindowColour = "\nBGColor=-2147483643\n";
+
+        QApplication::setPalette(Before);
+        NewForm()->SaveSettings(); // the first close, without a settings file
+
+        QApplication::setPalette(After);
+        auto Form = NewForm();
+        auto LooksLike = [&](const QPalette& Theme) {
+            for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+                // A new theme reaches the widgets through the event loop.
+                QTRY_COMPARE(Pane->palette().color(QPalette::Base), Theme.color(QPalette::Base));
+                QTRY_COMPARE(Pane->palette().color(QPalette::Text), Theme.color(QPalette::Text));
+            }
+        };
+        LooksLike(After);
+        QApplication::setPalette(Before);
+        LooksLike(Before);
+        Form->SaveSettings();
+        QVERIFY2(Contents().contains(WindowColour), Contents().constData());
     }
 
     void editorColoursThatAreNoColourReadAsDefaults() {
