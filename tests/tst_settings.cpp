@@ -232,6 +232,31 @@ private slots:
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }
 
+    // Line ends from any editor (CR CR LF, a lone CR) end a line: the values load as written,
+    // the save succeeds and keeps them.
+    void handEditedLineEnds() {
+        testsupport::WriteFile(Path(), "[Tail]\r\r\nSleepTime=250\r\r\nKeywords=a,b\r"
+                                       "UseKeyword=1\r\r\nPriority=5\r");
+        QList<platform::TMessageBoxRequest> Boxes;
+        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+            Boxes << Box;
+            return platform::TMsgDlgBtn::OK;
+        });
+        auto Form = NewForm();
+        TTailOptions Expected = DefaultTailOptions();
+        Expected.SleepTime = 250;
+        Expected.Keywords = "a,b";
+        Expected.UseKeyword = true;
+        Expected.Priority = 5;
+        QVERIFY(Form->FTailOptions == Expected);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->close());
+        QCOMPARE(Boxes.size(), 0);
+        QVERIFY(NewForm()->FTailOptions == Expected);
+        QVERIFY(Contents().startsWith("[Tail]\r\r\nSleepTime=250\r\r\nKeywords=a,b\r"));
+    }
+
     void flagsWrittenOnePerEntry() {
         auto Form = NewForm();
         QList<QByteArray> Entries;
