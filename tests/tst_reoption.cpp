@@ -302,6 +302,21 @@ private slots:
         QCOMPARE(PageOf(D, !filterPage).List->count(), 0);
     }
 
+    // An entry cut after a lead byte (hand-edited) stays an entry of its own when a keyword is
+    // added after it and the list is stored.
+    void entryEndingInLeadByteStaysApart() {
+        TfrmTailOption D;
+        TTailOptions O;
+        O.Keywords = "x,ab\x83";
+        D.LoadOptions(O);
+        D.edtKeyword->setText(QStringLiteral("new"));
+        D.btnAddKeyword->click();
+        D.StoreOptions(O);
+        QCOMPARE(CommaTextToList(O.Keywords), (QList<QByteArray>{"x", "ab\x83", "new"}));
+        D.LoadOptions(O);
+        QCOMPARE(D.lstKeywords->count(), 3);
+    }
+
     // 削除 deletes the selected entry and leaves nothing selected, so a second press deletes
     // nothing more.
     void removeDeletesOneEntry_data() {
