@@ -48,8 +48,17 @@ qsizetype TFileFingerprint::LastLineBreak() const {
 }
 
 std::int64_t TFileFingerprint::StableLength() const {
-    const std::int64_t LastLine = FEnd - FTail.size() + LastLineBreak();
-    return std::min<std::int64_t>(FHead.size(), LastLine);
+    const qsizetype Break = LastLineBreak();
+    std::int64_t Stable = FEnd - FTail.size() + Break;
+    if (Break == 0 && FTail.size() == FEnd) {
+        // All that was read is one line: a closing mark there is shorter than what comes
+        // before it ("[]", "<log></log>"), so the first half of the line must still stand.
+        qsizetype Length = FTail.size();
+        while (Length > 0 && IsBreak(FTail.at(Length - 1)))
+            --Length;
+        Stable = Length / 2;
+    }
+    return std::min<std::int64_t>(FHead.size(), Stable);
 }
 
 bool TFileFingerprint::Rewritten(const platform::TReadStream& Stream) const {

@@ -23,9 +23,10 @@ public:
     // Bytes as they were read at Offset, NUL bytes included.
     void Read(std::int64_t Offset, const QByteArray& Bytes);
     // True when the file no longer begins with the bytes that were read there. The last line
-    // read and the line end before it do not count: a writer that keeps a closing mark at the
-    // end overwrites them with each record. A byte that was NUL does not count either: it may
-    // be a region the writer reserved and fills in later.
+    // read and the line end before it do not count (of a file read as one line, its second
+    // half): a writer that keeps a closing mark at the end overwrites them with each record.
+    // A byte that was NUL does not count either: it may be a region the writer reserved and
+    // fills in later.
     bool Rewritten(const platform::TReadStream& Stream) const;
     // After a change that was no rewrite: the end of what was read may have been overwritten
     // in place, so it is kept as it stands now.

@@ -511,6 +511,8 @@ private slots:
                                  << QByteArray("<entry level=\"info\">%1</entry>\n");
         QTest::newRow("JSON array")
             << QByteArray("[\n") << QByteArray("]\n") << QByteArray("{\"msg\": \"%1\"},\n");
+        QTest::newRow("JSON array on one line")
+            << QByteArray("[") << QByteArray("]") << QByteArray("{\"msg\": \"%1\"},");
     }
     void closingMarkWriter() {
         QFETCH(QByteArray, Head);
@@ -542,12 +544,28 @@ private slots:
     // Copy and truncate (as log rotation without moving does), and the writer goes on past
     // the old size before the worker polls again: the first bytes are no longer those that
     // were read, so the file is read again from its start.
+    void copyTruncateThenWritePastOldSize_data() {
+        QTest::addColumn<QByteArray>("Initial");
+        QTest::addColumn<ByteList>("Expected");
+        QTest::newRow("two lines")
+            << QByteArray("one\ntwo\n")
+            << ByteList{"[00001] one", "[00002] two", "[00003] fresh start of the new log",
+                        "[00004] second"};
+        QTest::newRow("one line") << QByteArray("only line\n")
+                                  << ByteList{"[00001] only line",
+                                              "[00002] fresh start of the new log",
+                                              "[00003] second"};
+    }
     void copyTruncateThenWritePastOldSize() {
-        WriteFile(FPath, "one\ntwo\n");
+        QFETCH(QByteArray, Initial);
+        QFETCH(ByteList, Expected);
+        WriteFile(FPath, Initial);
+        QFile::remove(FPath + QStringLiteral(".1"));
         const QByteArray Fresh = "fresh start of the new log\nsecond\n";
+        const QByteArray LastOld = Expected.at(Initial.count('\n') - 1);
         TRecordingSink Sink;
         Sink.OnMainLine = [&](const QByteArray& Line) {
-            if (Line != "[00002] two")
+            if (Line != LastOld)
                 return;
             // The worker waits for this hand-off, so its next poll sees all of this at once.
             QVERIFY(QFile::copy(FPath, FPath + QStringLiteral(".1")));
@@ -557,9 +575,7 @@ private slots:
         };
         auto Worker = Start(BaseOptions(true, true), Sink);
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Fresh.size(), Bound);
-        QCOMPARE(Sink.MainLines,
-                 (ByteList{"[00001] one", "[00002] two", "[00003] fresh start of the new log",
-                           "[00004] second"}));
+        QCOMPARE(Sink.MainLines, Expected);
     }
 
     // Bytes the writer reserved as NUL at the start of its file and fills in later are no
