@@ -168,7 +168,12 @@ public:
     // The program's command line (arguments after the program name); FormShow follows the
     // file named by the first one.
     QStringList FCommandLine;
+    // The document's name (the caption shows it): the followed file, or the name it was last
+    // saved under; the placeholder "(無題)" while there is neither.
     QString FFileName;
+    // The followed file: set by opening, dropping or the command line, never by saving, so a
+    // resume follows the log and not a saved copy. Empty while no file has been opened.
+    QString FTailFileName;
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
@@ -242,6 +247,8 @@ public:
     void FileSave(QObject* Sender);
     void FileSaveAs(QObject* Sender);
     void SaveDocument(const QString& Name);
+    // True when Name is the followed file.
+    bool IsFollowedFile(const QString& Name) const;
     void FilePrint(QObject* Sender);
     void FileExit(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);

@@ -40,8 +40,20 @@ QString WrittenName(const QString& Name) {
 
 } // namespace
 
+bool TMainForm::IsFollowedFile(const QString& Name) const {
+    if (FTailFileName.isEmpty())
+        return false;
+    // The same file under another spelling of its path (a link, "..") counts too.
+    const QFileInfo Followed(FTailFileName);
+    const QFileInfo Other(Name);
+    if (Followed.exists() && Other.exists())
+        return Followed.canonicalFilePath() == Other.canonicalFilePath();
+    return Followed.absoluteFilePath() == Other.absoluteFilePath();
+}
+
 void TMainForm::FileNew(QObject* /*Sender*/) {
     StopTail();
+    FTailFileName.clear();
     SetFileName(SUntitled);
     MainEditor->Clear();
     SubEditor->Clear();
@@ -67,7 +79,9 @@ bool TMainForm::QuerySaveChanges() {
 
 void TMainForm::FileSave(QObject* Sender) {
     try {
-        if (FFileName == SUntitled) {
+        // Without a name, or when the name Save writes is the followed file itself (a log
+        // named *.txt), the document needs a name of its own: the log is never replaced.
+        if (FFileName == SUntitled || IsFollowedFile(WrittenName(FFileName))) {
             FileSaveAs(Sender);
             return;
         }

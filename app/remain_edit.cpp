@@ -5,6 +5,7 @@
 #include "app/remain.h"
 
 #include "app/EditDialogs.h"
+#include "platform/Colors.h"
 #include "search/FindDlg.h"
 
 #include <QApplication>
@@ -131,8 +132,7 @@ void TMainForm::miWordWarpClick(QObject*) {
 }
 
 void TMainForm::miEditBGClick(QObject*) {
-    const QColor Initial = QColor(MainEditor->BGColor() & 0xFF, (MainEditor->BGColor() >> 8) & 0xFF,
-                                  (MainEditor->BGColor() >> 16) & 0xFF);
+    const QColor Initial = ColorToQColor(MainEditor->BGColor());
     std::optional<QColor> Chosen;
     if (const auto& Hook = editdialogs::ColorDialogHook()) {
         Chosen = Hook(Initial);

@@ -51,6 +51,7 @@ void TMainForm::OpenFile(const QString& Name) {
 void TMainForm::TailFile(const QString& Name) {
     if (!StopTail())
         return;
+    FTailFileName = Name;
     SetFileName(Name);
     MainEditor->setFocus();
     MainEditor->SetModified(false);
@@ -72,7 +73,7 @@ void TMainForm::StartTail(bool ClearPanes) {
         SubEditor->Clear();
     }
     // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
-    auto Thread = std::make_unique<TTailThread>(FFileName, true, this);
+    auto Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
     Thread->SetOptions(FTailOptions);
     FTailThread = Thread.release();
     // The worker is configured completely while suspended, and only then resumed.
@@ -98,7 +99,7 @@ bool TMainForm::StopTail() {
 }
 
 void TMainForm::ResumeTail() {
-    if (!platform::FileExists(FFileName)) {
+    if (!platform::FileExists(FTailFileName)) {
         platform::MessageDlg(QStringLiteral("ファイルが開かれていないか、既に存在しません."),
                              platform::TMsgDlgType::Warning, {platform::TMsgDlgBtn::OK},
                              platform::TMsgDlgBtn::OK, QString(), this);

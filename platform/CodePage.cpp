@@ -94,7 +94,14 @@ qsizetype CharLength(const QByteArray& S, qsizetype I) {
     qsizetype Length = 1;
     switch (AnsiCodePage()) {
     case TCodePage::Cp932:
-        Length = IsLeadByte(C) ? 2 : 1;
+        // A lead byte makes a character only with a byte that can follow it (40..7E, 80..FC);
+        // before any other byte (a comma, a quote, a line end) it stands alone, so no real
+        // character is swallowed, as for malformed UTF-8 below.
+        if (IsLeadByte(C) && I + 1 < S.size()) {
+            const unsigned char Next = static_cast<unsigned char>(S.at(I + 1));
+            if ((Next >= 0x40 && Next <= 0x7E) || (Next >= 0x80 && Next <= 0xFC))
+                Length = 2;
+        }
         break;
     case TCodePage::Utf8:
         Length = C >= 0xF8 ? 1 : C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 1;

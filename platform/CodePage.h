@@ -24,7 +24,8 @@ QByteArray AnsiCodePageName();
 // True when C begins a double-byte character in the current code page (for UTF-8: any byte
 // that starts a multi-byte sequence).
 bool IsLeadByte(unsigned char C);
-// Number of bytes of the character that starts at byte I of S (1 for a lead byte at the end).
+// Number of bytes of the character that starts at byte I of S: 1 for a lead byte at the end or
+// before a byte that cannot complete its character.
 qsizetype CharLength(const QByteArray& S, qsizetype I);
 // True when byte I of S is the second (or later) byte of a multibyte character.
 bool IsTrailByte(const QByteArray& S, qsizetype I);

@@ -37,18 +37,23 @@ bool SameName(const QByteArray& A, const QByteArray& B) {
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
+// CR LF, a CR alone and an LF alone each end a line, whichever editor wrote the file.
 QList<TProfileLine> SplitLines(const QByteArray& Data) {
     QList<TProfileLine> Lines;
     qsizetype Start = 0;
     while (Start < Data.size()) {
-        qsizetype Lf = Data.indexOf('\n', Start);
-        if (Lf < 0) {
+        qsizetype End = Start;
+        while (End < Data.size() && Data[End] != '\r' && Data[End] != '\n')
+            ++End;
+        if (End == Data.size()) {
             Lines.append({Data.mid(Start), QByteArray()});
             break;
         }
-        qsizetype End = (Lf > Start && Data[Lf - 1] == '\r') ? Lf - 1 : Lf;
-        Lines.append({Data.mid(Start, End - Start), Data.mid(End, Lf + 1 - End)});
-        Start = Lf + 1;
+        const qsizetype Next = (Data[End] == '\r' && End + 1 < Data.size() && Data[End + 1] == '\n')
+                                   ? End + 2
+                                   : End + 1;
+        Lines.append({Data.mid(Start, End - Start), Data.mid(End, Next - End)});
+        Start = Next;
     }
     return Lines;
 }
@@ -178,6 +183,9 @@ void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
         Data += Line.Text + Line.Break;
 
     QSaveFile File(FileName);
+    // A folder that refuses a new file (read-only for the user) while the file itself accepts
+    // writes: the file is written in place rather than not at all.
+    File.setDirectWriteFallback(true);
     if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
         RaiseWriteError(FileName);
 }

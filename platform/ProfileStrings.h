@@ -2,9 +2,11 @@
 
 // Profile strings: named values in sections of an INI-style text file. Sections and keys are
 // compared without regard to ASCII case; values are bytes in the ANSI code page and come back
-// exactly as written (quotes included). Every call reads or writes the file itself; nothing is
-// cached. A write replaces the file through a new file renamed over the old one, so a crash in
-// the middle never leaves a half-written file.
+// exactly as written (quotes included). CR LF, a CR alone and an LF alone each end a line. Every
+// call reads or writes the file itself; nothing is cached. A write replaces the file through a new
+// file renamed over the old one, so a crash in the middle never leaves a half-written file; only
+// where the folder refuses a new file but the file itself accepts writes is the file written in
+// place.
 
 #include <QByteArray>
 #include <QString>

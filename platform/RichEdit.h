@@ -149,9 +149,12 @@ public:
     // Paragraph attributes of the paragraphs the selection touches (read from the first).
     TParaAttributes Paragraph();
 
-    // Background colour of the pane (the text area and its margins).
-    TColor BGColor() const;
+    // Background colour of the pane (the text area and its margins), as it was set: a system
+    // colour stays one (clWindow at first), so the pane follows the theme.
+    TColor BGColor() const { return FBGColor; }
     void SetBGColor(TColor Color);
+    // Sets the pane's palette from its background colour and its default text's colour.
+    void ApplyColors();
 
     // Formatting rectangle, in pixels within ClientRect(): the text is laid out inside it.
     void SetRect(const QRect& Rect);
@@ -183,4 +186,5 @@ protected:
 private:
     int FCapacity;
     QMenu* FPopupMenu = nullptr;
+    TColor FBGColor = clWindow;
 };

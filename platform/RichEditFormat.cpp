@@ -189,9 +189,7 @@ void TTextAttributes::Write(const QTextCharFormat& Changes) {
     if (Changes.hasProperty(QTextFormat::ForegroundBrush)) {
         const TColor Color = QColorToColor(Changes.foreground().color());
         FPane->setProperty(DefColorProperty, Color);
-        QPalette Palette = FPane->palette();
-        Palette.setColor(QPalette::Text, ColorToQColor(Color));
-        FPane->setPalette(Palette);
+        FPane->ApplyColors();
     }
     if (Changes.hasProperty(PropCharset))
         FPane->setProperty(DefCharsetProperty, Changes.intProperty(PropCharset));
@@ -255,9 +253,7 @@ void TTextAttributes::SetColor(TColor Color) {
         // The automatic colour: the pane's own text colour.
         if (FTarget == TTarget::Default) {
             FPane->setProperty(DefColorProperty, QVariant());
-            QPalette Palette = FPane->palette();
-            Palette.setColor(QPalette::Text, QApplication::palette(FPane).color(QPalette::Text));
-            FPane->setPalette(Palette);
+            FPane->ApplyColors();
         } else {
             QTextCursor Cursor = FPane->textCursor();
             if (Cursor.hasSelection()) {
@@ -478,22 +474,27 @@ void TRichEdit::ResetDefAttributes() {
     document()->setDefaultFont(font());
     setProperty(DefColorProperty, QVariant());
     setProperty(DefCharsetProperty, QVariant());
-    QPalette Palette = palette();
-    Palette.setColor(QPalette::Text, QApplication::palette(this).color(QPalette::Text));
-    setPalette(Palette);
+    ApplyColors();
 }
 
 TParaAttributes TRichEdit::Paragraph() {
     return TParaAttributes(this);
 }
 
-TColor TRichEdit::BGColor() const {
-    return QColorToColor(palette().color(QPalette::Base));
+void TRichEdit::SetBGColor(TColor Color) {
+    FBGColor = Color;
+    ApplyColors();
 }
 
-void TRichEdit::SetBGColor(TColor Color) {
-    QPalette Palette = palette();
-    Palette.setColor(QPalette::Base, ColorToQColor(Color));
+void TRichEdit::ApplyColors() {
+    // Only colours that were chosen are fixed on the pane; the window colour and the automatic
+    // text colour are left to the theme, so they follow it, also when it changes.
+    QPalette Palette;
+    if (FBGColor != clWindow)
+        Palette.setColor(QPalette::Base, ColorToQColor(FBGColor));
+    const QVariant Text = property(DefColorProperty);
+    if (Text.isValid())
+        Palette.setColor(QPalette::Text, ColorToQColor(Text.toInt()));
     setPalette(Palette);
 }
 

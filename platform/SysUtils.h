@@ -26,6 +26,7 @@ using TColor = std::int32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clWindow = static_cast<TColor>(0x80000005);
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 
 // A set of font styles as one byte: bold bit 0, italic bit 1, underline bit 2, strike-out bit 3.

@@ -70,10 +70,15 @@ void AddFromEdit(QLineEdit* Edit, QListWidget* List) {
     Edit->clear();
 }
 
+// Deletes the selected item and leaves nothing selected: the list would otherwise select the
+// next item, and a second press would delete that one too.
 void RemoveSelected(QListWidget* List) {
     const QList<QListWidgetItem*> Selected = List->selectedItems();
-    if (!Selected.isEmpty())
-        delete Selected.first();
+    if (Selected.isEmpty())
+        return;
+    delete Selected.first();
+    List->setCurrentItem(nullptr);
+    List->clearSelection();
 }
 
 void CheckAll(QListWidget* List, bool Checked) {

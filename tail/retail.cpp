@@ -25,9 +25,6 @@ QString FailureText(std::exception_ptr Failure) {
     }
 }
 
-// How many bytes before the read position are kept to tell a rewritten file.
-constexpr qsizetype LastBytesCount = 16;
-
 // The longest character of any code page, in bytes.
 constexpr qsizetype MaxCharBytes = 4;
 
@@ -117,11 +114,13 @@ void TTailThread::TailLoop() {
     }
     std::int64_t Counter = 1;
     try {
-        // Existing content is skipped by moving to the end, never by reading it.
-        if (!FAllOutput)
+        // Existing content is skipped by moving to the end, never by reading it; only its first
+        // bytes are kept, to tell a rewrite later.
+        if (!FAllOutput) {
             FStream->Seek(FStream->Size());
+            FFingerprint.TakeFrom(*FStream);
+        }
         FReadPosition = FStream->Position();
-        RememberLastBytes();
         while (FRunning) {
             if (CheckChanged())
                 ReadNewText(Counter);
@@ -165,11 +164,16 @@ bool TTailThread::CheckChanged() {
             Changed = true;
         }
     }
-    // Emptied and written again up to or beyond the old position between two polls: what
-    // was read before no longer stands there, so the file is read again from its beginning.
-    if (Changed && Rewritten()) {
-        RestartFromBeginning();
-        FLastSize = Size;
+    // Emptied and written again up to or beyond the old position between two polls: the file
+    // no longer begins as it did, so it is read again from its beginning. A change that only
+    // touches the end (a closing mark overwritten by the next record) keeps the position.
+    if (Changed) {
+        if (FFingerprint.Rewritten(*FStream)) {
+            RestartFromBeginning();
+            FLastSize = Size;
+        } else {
+            FFingerprint.KeepEnd(*FStream);
+        }
     }
     return Changed;
 }
@@ -178,22 +182,7 @@ void TTailThread::RestartFromBeginning() {
     FStream->Seek(0);
     FLastSize = 0;
     FReadPosition = 0;
-    FLastBytes.clear();
-}
-
-void TTailThread::RememberLastBytes() {
-    const std::int64_t Position = FStream->Position();
-    const std::int64_t Count = std::min<std::int64_t>(Position, LastBytesCount);
-    FLastBytes = FStream->ReadAt(Position - Count, Count);
-}
-
-bool TTailThread::Rewritten() const {
-    // Bytes that were NUL may be a region the writer reserved and fills in later; they do not
-    // tell a rewrite.
-    if (FLastBytes.isEmpty() || FLastBytes.contains('\0'))
-        return false;
-    const std::int64_t Position = FStream->Position();
-    return FStream->ReadAt(Position - FLastBytes.size(), FLastBytes.size()) != FLastBytes;
+    FFingerprint.Clear();
 }
 
 void TTailThread::ReadNewText(std::int64_t& Counter) {
@@ -205,13 +194,12 @@ void TTailThread::ReadNewText(std::int64_t& Counter) {
     bool Final = Remaining <= 0;
     while (!Final || !Pending.isEmpty()) {
         if (!Final) {
+            const std::int64_t Offset = FStream->Position();
             QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
             Remaining -= Chunk.size();
             Final = Chunk.isEmpty() || Remaining <= 0;
-            // The last bytes as they were read, before anything is taken out of them.
-            FLastBytes = Chunk.size() >= LastBytesCount
-                             ? Chunk.right(LastBytesCount)
-                             : (FLastBytes + Chunk).right(LastBytesCount);
+            // The bytes as they were read, before anything is taken out of them.
+            FFingerprint.Read(Offset, Chunk);
             Chunk.removeIf([](char C) { return C == '\0'; });
             Pending += Chunk;
         }

@@ -3,6 +3,7 @@
 // The worker that follows one file for one tail session.
 
 #include "platform/Files.h"
+#include "tail/FileFingerprint.h"
 #include "tail/redefines.h"
 
 #include <QByteArray>
@@ -91,8 +92,6 @@ private:
     void CheckKeyword(const QByteArray& Line, std::int64_t Number);
     void OutputKeywordLine(const QByteArray& Line, std::int64_t Number);
     void Pause(int Milliseconds);
-    void RememberLastBytes();
-    bool Rewritten() const;
     void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
 
@@ -121,9 +120,8 @@ private:
     QList<QByteArray> FFilters;
 
     std::int64_t FLastSize = 0;
-    // The last bytes before the position as they were read; when the file holds other bytes
-    // there now, it has been rewritten.
-    QByteArray FLastBytes;
+    // What was read, to tell a file rewritten from its beginning.
+    TFileFingerprint FFingerprint;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
     qsizetype FMaxLineLength = DefaultMaxLineLength;

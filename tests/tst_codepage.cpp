@@ -69,10 +69,11 @@ private slots:
 
     void trailBytes() {
         platform::SetAnsiCodePage(TCodePage::Cp932);
-        // "a", "ア" (83 41), "b", a lead byte cut off at the end
+        // "a", "ア" (83 41), "b", a lead byte before a comma (no second byte of any character),
+        // a lead byte cut off at the end
         const QByteArray S("a\x83\x41"
-                           "b\x83");
-        const QList<bool> Expected{false, false, true, false, false};
+                           "b\x83,\x83");
+        const QList<bool> Expected{false, false, true, false, false, false, false};
         for (qsizetype I = 0; I < S.size(); ++I)
             QCOMPARE(platform::IsTrailByte(S, I), Expected.at(I));
         QVERIFY(platform::IsLeadByte(0x81));

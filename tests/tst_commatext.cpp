@@ -61,8 +61,9 @@ private slots:
         QCOMPARE(ListToCommaText(Entries), Expected);
     }
 
-    // Writing then reading gives the entries back; in CP932 a lead byte followed by a comma or
-    // a quote is one double-byte character, never a separator or a quote.
+    // Writing then reading gives the entries back. In CP932 a double-byte character's second
+    // byte is never a separator; a comma or a quote cannot be such a byte, so a lead byte
+    // before one (an entry cut after its lead byte) never swallows it.
     void roundTrip_data() {
         QTest::addColumn<bool>("Cp932");
         QTest::addColumn<ByteList>("Entries");
@@ -70,10 +71,19 @@ private slots:
         QTest::newRow("mixed") << false << ByteList{"a b", "", "x\"y", "z,", "w"}
                                << QByteArray("\"a b\",,\"x\"\"y\",\"z,\",w");
         QTest::newRow("empty last entry") << false << ByteList{"a", ""} << QByteArray("a,");
-        QTest::newRow("CP932 second byte is a comma")
-            << true << ByteList{"\x81,x", "y"} << QByteArray("\x81,x,y");
-        QTest::newRow("CP932 second byte is a quote, quoted for its blank")
-            << true << ByteList{"\x81\" b"} << QByteArray("\"\x81\" b\"");
+        // 表 is 95 5C: its second byte is a backslash, and with a blank the entry is quoted.
+        QTest::newRow("CP932 second byte in the ASCII range")
+            << true << ByteList{"\x95\x5C b", "y"} << QByteArray("\"\x95\x5C b\",y");
+        QTest::newRow("CP932 entry ending in a lone lead byte")
+            << true << ByteList{"ab\x83", "cd"} << QByteArray("ab\x83,cd");
+        QTest::newRow("CP932 lone lead byte before a comma in an entry")
+            << true << ByteList{"\x81,x", "y"} << QByteArray("\"\x81,x\",y");
+        QTest::newRow("CP932 lone lead byte before the closing quote")
+            << true << ByteList{"a b\x81", "y"} << QByteArray("\"a b\x81\",y");
+        QTest::newRow("CP932 lone lead byte before a quote in an entry")
+            << true << ByteList{"\x81\" b"} << QByteArray("\"\x81\"\" b\"");
+        QTest::newRow("UTF-8 entry ending in a cut character")
+            << false << ByteList{"ab\xE3\x81", "cd"} << QByteArray("ab\xE3\x81,cd");
     }
     void roundTrip() {
         QFETCH(bool, Cp932);

@@ -49,6 +49,7 @@ private slots:
     void saveOverFollowedFile_data();
     void saveOverFollowedFile();
     void saveUntitledOpensSaveAs();
+    void saveNeverOverwritesTheFollowedLog();
     void overwriteQuestion_data();
     void overwriteQuestion();
     void failingSave();
@@ -254,6 +255,26 @@ void TestDocument::saveOverFollowedFile() {
     QCOMPARE(Form->MainEditor->Modified(), !written);
     QCOMPARE(Form->StatusBar->PanelText(1), written ? QString() : QStringLiteral("変更"));
     QCOMPARE(Form->FFileName, Log);
+}
+
+void TestDocument::saveNeverOverwritesTheFollowedLog() {
+    // Save writes the document as the name with ".txt"; when that is the followed file itself,
+    // Ctrl+S asks for a new name instead of offering to replace the log.
+    const QString Log = Dir->filePath(QStringLiteral("app.txt"));
+    testsupport::WriteFile(Log, "log line\n");
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Form->TailFile(Log);
+    Form->StopTail();
+    FillDocument();
+    Answers << TMsgDlgBtn::Yes;
+    Form->MainEditor->setFocus();
+    QTest::keyClick(Form->MainEditor, Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(Boxes.isEmpty());
+    QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
+    QCOMPARE(testsupport::ReadFile(Log), QByteArray("log line\n"));
+    QVERIFY(Form->MainEditor->Modified());
 }
 
 void TestDocument::saveUntitledOpensSaveAs() {

@@ -278,13 +278,20 @@ void TestEdit::wordWrapKeepsPanes() {
 }
 
 void TestEdit::backgroundColourOfBothPanes() {
-    Form->MainEditor->SetBGColor(0x00102030);
     QColor Offered;
-    std::optional<QColor> Answer = QColor(0x11, 0x22, 0x33);
+    std::optional<QColor> Answer; // cancelled
     editdialogs::SetColorDialogHook([&](const QColor& Initial) {
         Offered = Initial;
         return Answer;
     });
+    // The theme's window colour: the dialog opens on the colour the pane shows.
+    QCOMPARE(Form->MainEditor->BGColor(), clWindow);
+    Form->miEditBGClick(Form->B1);
+    QCOMPARE(Offered, Form->MainEditor->palette().color(QPalette::Base));
+    QCOMPARE(Form->MainEditor->BGColor(), clWindow);
+
+    Form->MainEditor->SetBGColor(0x00102030);
+    Answer = QColor(0x11, 0x22, 0x33);
     Form->miEditBGClick(Form->B1);
     QCOMPARE(Offered, QColor(0x30, 0x20, 0x10));
     QCOMPARE(Form->MainEditor->BGColor(), TColor(0x00332211));

@@ -33,6 +33,7 @@ private slots:
     void lineThatLooksLikeMarkupShownVerbatim();
     void stopAndResume();
     void resumeKeepsAllOutput();
+    void resumeFollowsTheLogAfterSaveAs();
     void startCommandWithoutFile();
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
@@ -197,6 +198,39 @@ void TstMainFormTail::resumeKeepsAllOutput() {
     testsupport::AppendToFile(Log, "after resume\n");
     QTRY_COMPARE(Form->MainEditor->Lines(),
                  (QStringList{QStringLiteral("existing line"), QStringLiteral("after resume")}));
+}
+
+void TstMainFormTail::resumeFollowsTheLogAfterSaveAs() {
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "one\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("one")});
+    Form->TailEndCmd->Execute();
+    const QString Saved = Dir->filePath(QStringLiteral("saved.txt"));
+    TFileDialog::ExecuteHook = [Saved](TFileDialog& Dialog) {
+        Dialog.FileName = Saved;
+        return true;
+    };
+    Form->FileSaveAsCmd->Execute();
+    TFileDialog::ExecuteHook = nullptr;
+    QCOMPARE(Form->windowTitle(), QStringLiteral("saved.txt - Vantrel"));
+
+    // The document is named after the saved file; resuming follows the log all the same.
+    Form->TailStartCmd->Execute();
+    QVERIFY(Boxes.isEmpty());
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "two\n");
+    QTRY_COMPARE(Form->MainEditor->Lines(),
+                 (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    QCOMPARE(Form->windowTitle(), QStringLiteral("saved.txt - Vantrel"));
+    QCOMPARE(testsupport::ReadFile(Saved), QByteArray("one\r\n"));
+
+    // A new document follows nothing: the start command warns.
+    Form->FileNewCmd->Execute();
+    Form->TailStartCmd->Execute();
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイルが開かれていないか、既に存在しません."));
+    QVERIFY(!Form->FTailThread);
 }
 
 void TstMainFormTail::startCommandWithoutFile() {

@@ -26,6 +26,11 @@ class TestPlatform : public QObject {
     QTemporaryDir FDir;
 
 private slots:
+    void initTestCase() {
+        // File times are taken in local time; a zone away from UTC tells the two apart.
+        testsupport::UseZoneWithOffset();
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
+    }
     void cleanup() { SetMessageBoxHook(nullptr); }
 
     void fileExists_data() {

@@ -53,6 +53,15 @@ private slots:
         QTest::newRow("only the first of two sections of a name")
             << QByteArray("[A]\nk=1\n[A]\nk=2\n") << QByteArray("A") << QByteArray("k")
             << QByteArray("9") << QByteArray("[A]\nk=9\n[A]\nk=2\n");
+        QTest::newRow("lone CR line ends kept, a new line ends like them")
+            << QByteArray("[A]\rk=1\r") << QByteArray("A") << QByteArray("n") << QByteArray("v")
+            << QByteArray("[A]\rk=1\rn=v\r");
+        QTest::newRow("CR CR LF kept byte for byte")
+            << QByteArray("[T]\r\r\nS=250\r\r\nX=1\r\r\n") << QByteArray("T") << QByteArray("S")
+            << QByteArray("300") << QByteArray("[T]\r\r\nS=300\r\r\nX=1\r\r\n");
+        QTest::newRow("last line ending in a lone CR is not joined")
+            << QByteArray("[A]\nk=1\r") << QByteArray("A") << QByteArray("n") << QByteArray("v")
+            << QByteArray("[A]\nk=1\rn=v\n");
         QTest::newRow("a key of another section is not touched")
             << QByteArray("[A]\nk=1\n[B]\n") << QByteArray("B") << QByteArray("k")
             << QByteArray("2") << QByteArray("[A]\nk=1\n[B]\nk=2\n");
@@ -95,6 +104,16 @@ private slots:
             << File << QByteArray("Nope") << QByteArray("Key") << QByteArray("<default>");
         QTest::newRow("missing file") << QByteArray("<none>") << QByteArray("Tail")
                                       << QByteArray("Keywords") << QByteArray("<default>");
+        // CR, LF and CR LF each end a line: hand-edited files from any editor.
+        const QByteArray Breaks = "[T]\r\r\nSleepTime=250\r\r\nA=1\rB=2\rC=3\n\rD=4\r";
+        QTest::newRow("CR CR LF") << Breaks << QByteArray("T") << QByteArray("SleepTime")
+                                  << QByteArray("250");
+        QTest::newRow("lone CR ends a line")
+            << Breaks << QByteArray("T") << QByteArray("A") << QByteArray("1");
+        QTest::newRow("line after a lone CR")
+            << Breaks << QByteArray("T") << QByteArray("C") << QByteArray("3");
+        QTest::newRow("LF CR is two line ends")
+            << Breaks << QByteArray("T") << QByteArray("D") << QByteArray("4");
         const QByteArray Long(5000, 'k');
         QTest::newRow("long value whole")
             << ("[T]\nK=" + Long + "\n") << QByteArray("T") << QByteArray("K") << Long;
@@ -107,6 +126,15 @@ private slots:
         if (file != "<none>")
             testsupport::WriteFile(Path(), file);
         QCOMPARE(GetPrivateProfileString(section, key, "<default>", Path()), expected);
+    }
+
+    // A value reads the same before and after a key is added behind it.
+    void appendingKeepsTheLastValue() {
+        testsupport::WriteFile(Path(), "[A]\nk=1\r");
+        QCOMPARE(GetPrivateProfileString("A", "k", "", Path()), QByteArray("1"));
+        WritePrivateProfileString("A", "n", "2", Path());
+        QCOMPARE(GetPrivateProfileString("A", "k", "", Path()), QByteArray("1"));
+        QCOMPARE(GetPrivateProfileString("A", "n", "", Path()), QByteArray("2"));
     }
 
     void writesThenReadsBackEveryByte() {

@@ -82,6 +82,28 @@ TPage PageOf(TfrmTailOption& D, bool Filter) {
             D.btnClearKeywords, D.btnAllCheck, D.btnAllCancel};
 }
 
+// Each check box of the dialog with the option it carries.
+struct TCheckOption {
+    const char* Name;
+    QCheckBox* TfrmTailOption::*Box;
+    void (*Set)(TTailOptions&);
+};
+const TCheckOption CheckOptions[] = {
+    {"OutCounter", &TfrmTailOption::chkOpCounter, [](TTailOptions& O) { O.OutCounter = true; }},
+    {"OutDateTime", &TfrmTailOption::chkOpDateTime, [](TTailOptions& O) { O.OutDateTime = true; }},
+    {"AllOutput", &TfrmTailOption::chkOpAllLog, [](TTailOptions& O) { O.AllOutput = true; }},
+    {"CheckTimeStamp", &TfrmTailOption::chkWatchTimeStamp,
+     [](TTailOptions& O) { O.CheckTimeStamp = true; }},
+    {"CheckFileSize", &TfrmTailOption::chkWatchFileSize,
+     [](TTailOptions& O) { O.CheckFileSize = true; }},
+    {"UseKeyword", &TfrmTailOption::chkKeyword, [](TTailOptions& O) { O.UseKeyword = true; }},
+    {"UseFilter", &TfrmTailOption::chkFilter, [](TTailOptions& O) { O.UseFilter = true; }},
+    {"bold", &TfrmTailOption::chkKwBold, [](TTailOptions& O) { O.KeywordStyle = fsBold; }},
+    {"italic", &TfrmTailOption::chkKwItalic, [](TTailOptions& O) { O.KeywordStyle = fsItalic; }},
+    {"underline", &TfrmTailOption::chkKwUnderline,
+     [](TTailOptions& O) { O.KeywordStyle = fsUnderline; }},
+};
+
 } // namespace
 
 class TestReOption : public QObject {
@@ -108,6 +130,30 @@ private slots:
         TTailOptions Stored;
         D.StoreOptions(Stored);
         QVERIFY(Stored == options);
+    }
+
+    // Each check box shows its own option and stores into it, and into no other: a round trip
+    // alone would not notice two boxes swapped both ways.
+    void eachCheckBoxCarriesItsOption_data() {
+        QTest::addColumn<int>("row");
+        for (int Row = 0; Row < int(std::size(CheckOptions)); ++Row)
+            QTest::newRow(CheckOptions[Row].Name) << Row;
+    }
+    void eachCheckBoxCarriesItsOption() {
+        QFETCH(int, row);
+        const TCheckOption& Option = CheckOptions[row];
+        TTailOptions Expected;
+        Option.Set(Expected);
+        TfrmTailOption D;
+        D.LoadOptions(Expected);
+        for (const TCheckOption& Other : CheckOptions)
+            QVERIFY2((D.*Other.Box)->isChecked() == (&Other == &Option), Other.Name);
+
+        D.LoadOptions(TTailOptions());
+        (D.*Option.Box)->setChecked(true);
+        TTailOptions Stored;
+        D.StoreOptions(Stored);
+        QVERIFY(Stored == Expected);
     }
 
     void showsEntriesAsItems() {
@@ -254,6 +300,52 @@ private slots:
         QCOMPARE(P.List->count(), 0);
         // The other page is untouched.
         QCOMPARE(PageOf(D, !filterPage).List->count(), 0);
+    }
+
+    // An entry cut after a lead byte (hand-edited) stays an entry of its own when a keyword is
+    // added after it and the list is stored.
+    void entryEndingInLeadByteStaysApart() {
+        TfrmTailOption D;
+        TTailOptions O;
+        O.Keywords = "x,ab\x83";
+        D.LoadOptions(O);
+        D.edtKeyword->setText(QStringLiteral("new"));
+        D.btnAddKeyword->click();
+        D.StoreOptions(O);
+        QCOMPARE(CommaTextToList(O.Keywords), (QList<QByteArray>{"x", "ab\x83", "new"}));
+        D.LoadOptions(O);
+        QCOMPARE(D.lstKeywords->count(), 3);
+    }
+
+    // 削除 deletes the selected entry and leaves nothing selected, so a second press deletes
+    // nothing more.
+    void removeDeletesOneEntry_data() {
+        QTest::addColumn<bool>("filterPage");
+        QTest::newRow("keywords") << false;
+        QTest::newRow("filter") << true;
+    }
+    void removeDeletesOneEntry() {
+        QFETCH(bool, filterPage);
+        TfrmTailOption D;
+        TTailOptions O;
+        O.Keywords = O.Filter = "a,b,c";
+        O.KeywordFlags.fill(true);
+        O.FilterFlags.fill(true);
+        D.LoadOptions(O);
+        D.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&D));
+        const TPage P = PageOf(D, filterPage);
+        D.pgcOptions->setCurrentIndex(filterPage ? 2 : 1);
+        QTest::mouseClick(P.List->viewport(), Qt::LeftButton, {},
+                          P.List->visualItemRect(P.List->item(1)).center());
+        QCOMPARE(P.List->selectedItems().size(), 1);
+        QTest::mouseClick(P.Remove, Qt::LeftButton);
+        QTest::mouseClick(P.Remove, Qt::LeftButton);
+        QCOMPARE(Texts(P.List), (QStringList{"a", "c"}));
+        QVERIFY(P.List->selectedItems().isEmpty());
+        D.StoreOptions(O);
+        QCOMPARE(CommaTextToList(filterPage ? O.Filter : O.Keywords),
+                 (QList<QByteArray>{"a", "c"}));
     }
 
     void colourDialogRemembersLastColour() {

@@ -7,7 +7,10 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -136,6 +139,47 @@ private slots:
         QVERIFY(Contents().contains("\nBGColor=255\nFontSize=11\n"));
     }
 
+    // The panes' default look is the theme's: the window colour is kept as that system colour
+    // (never as the RGB value it had under the theme of the day), so text stays readable when
+    // the next start has another theme, and while the theme changes.
+    void coloursFollowTheTheme_data() {
+        QTest::addColumn<bool>("darkFirst");
+        QTest::newRow("light, then dark") << false;
+        QTest::newRow("dark, then light") << true;
+    }
+    void coloursFollowTheTheme() {
+        QFETCH(bool, darkFirst);
+        const QPalette Original = QApplication::palette();
+        const auto Restore = qScopeGuard([&] { QApplication::setPalette(Original); });
+        QPalette Light = Original;
+        Light.setColor(QPalette::Base, QColor(255, 255, 255));
+        Light.setColor(QPalette::Text, QColor(0, 0, 0));
+        QPalette Dark = Original;
+        Dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        const QPalette& Before = darkFirst ? Dark : Light;
+        const QPalette& After = darkFirst ? Light : Dark;
+        const QByteArray WindowColour = "\nBGColor=-2147483643\n";
+
+        QApplication::setPalette(Before);
+        NewForm()->SaveSettings(); // the first close, without a settings file
+
+        QApplication::setPalette(After);
+        auto Form = NewForm();
+        auto LooksLike = [&](const QPalette& Theme) {
+            for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+                // A new theme reaches the widgets through the event loop.
+                QTRY_COMPARE(Pane->palette().color(QPalette::Base), Theme.color(QPalette::Base));
+                QTRY_COMPARE(Pane->palette().color(QPalette::Text), Theme.color(QPalette::Text));
+            }
+        };
+        LooksLike(After);
+        QApplication::setPalette(Before);
+        LooksLike(Before);
+        Form->SaveSettings();
+        QVERIFY2(Contents().contains(WindowColour), Contents().constData());
+    }
+
     void editorColoursThatAreNoColourReadAsDefaults() {
         // A hand-typed -5 would otherwise paint both panes black under black text.
         testsupport::WriteFile(Path(), "[Editor]\nBGColor=-5\nForeColor=0x7F000000\n");
@@ -188,6 +232,31 @@ private slots:
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }
 
+    // Line ends from any editor (CR CR LF, a lone CR) end a line: the values load as written,
+    // the save succeeds and keeps them.
+    void handEditedLineEnds() {
+        testsupport::WriteFile(Path(), "[Tail]\r\r\nSleepTime=250\r\r\nKeywords=a,b\r"
+                                       "UseKeyword=1\r\r\nPriority=5\r");
+        QList<platform::TMessageBoxRequest> Boxes;
+        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+            Boxes << Box;
+            return platform::TMsgDlgBtn::OK;
+        });
+        auto Form = NewForm();
+        TTailOptions Expected = DefaultTailOptions();
+        Expected.SleepTime = 250;
+        Expected.Keywords = "a,b";
+        Expected.UseKeyword = true;
+        Expected.Priority = 5;
+        QVERIFY(Form->FTailOptions == Expected);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->close());
+        QCOMPARE(Boxes.size(), 0);
+        QVERIFY(NewForm()->FTailOptions == Expected);
+        QVERIFY(Contents().startsWith("[Tail]\r\r\nSleepTime=250\r\r\nKeywords=a,b\r"));
+    }
+
     void flagsWrittenOnePerEntry() {
         auto Form = NewForm();
         QList<QByteArray> Entries;
@@ -200,6 +269,37 @@ private slots:
         Form->SaveSettings();
         QVERIFY(Contents().contains("\nKeywordFlags=" + Repeat("1", 256) + "," + Repeat("0", 44) +
                                     "\nFilterFlags=1\n"));
+    }
+
+    // A folder that refuses new files (read-only for the user) with a writable settings file
+    // in it: the file is written in place, and closing keeps the new values without a word.
+    void readOnlyFolderWithWritableFile() {
+        const QString Folder = FDir.filePath(QStringLiteral("installed"));
+        QVERIFY(QDir().mkpath(Folder));
+        const QString Ini = Folder + QStringLiteral("/vantrel.ini");
+        testsupport::WriteFile(Ini, "; mine\n[Tail]\nSleepTime=250\n");
+        SetSettingsFileName(Ini);
+        QList<platform::TMessageBoxRequest> Boxes;
+        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+            Boxes << Box;
+            return platform::TMsgDlgBtn::OK;
+        });
+        auto Form = NewForm();
+        QCOMPARE(Form->FTailOptions.SleepTime, 250);
+        Form->FTailOptions.SleepTime = 400;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        {
+            testsupport::TReadOnlyFolder Locked(Folder, Ini);
+            if (!Locked.Ready())
+                QSKIP("cannot make a folder that refuses new files here");
+            QVERIFY(Form->close());
+        }
+        QCOMPARE(Boxes.size(), 0);
+        const QByteArray After = testsupport::ReadFile(Ini);
+        QVERIFY2(After.startsWith("; mine\n[Tail]\nSleepTime=400\n"), After.constData());
+        QVERIFY(After.endsWith("\nForeColor=-2147483640\n"));
+        QCOMPARE(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vantrel.ini"});
     }
 
     void failedSaveWarnsAndStillCloses_data() {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace testsupport;
@@ -33,6 +34,15 @@ TTailOptions BaseOptions(bool AllOutput, bool OutCounter) {
 void SetFlags(std::array<bool, MaxKeywordFlags>& Flags, const QByteArray& Pattern) {
     for (qsizetype I = 0; I < Pattern.size() && I < MaxKeywordFlags; ++I)
         Flags[static_cast<size_t>(I)] = Pattern.at(I) == '1';
+}
+
+// Writes Bytes over the file at Offset, as a writer that keeps its file open does; the file
+// grows only where the bytes run past its end.
+void OverwriteAt(const QString& Path, qint64 Offset, const QByteArray& Bytes) {
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::ReadWrite));
+    QVERIFY(File.seek(Offset));
+    QCOMPARE(File.write(Bytes), Bytes.size());
 }
 
 QByteArray NumberedLines(int First, int Last, const QByteArray& Text, bool Prefixed) {
@@ -63,6 +73,11 @@ class TestTailThread : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // The time stamps must be local time; a zone away from UTC tells the two apart.
+        UseZoneWithOffset();
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
+    }
     void init() {
         platform::SetAnsiCodePage(platform::TCodePage::Utf8);
         FPath = FDir.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
@@ -224,6 +239,10 @@ private slots:
         QTest::newRow("letter case must match")
             << false << true << QByteArray("Error") << QByteArray("1") << false << QByteArray()
             << QByteArray() << false << QByteArray("error\n") << ByteList{"error"} << ByteList{};
+        QTest::newRow("filter letter case must match")
+            << false << false << QByteArray() << QByteArray() << true << QByteArray("Noise")
+            << QByteArray("1") << false << QByteArray("noise\nNoise here\nNOISE\n")
+            << ByteList{"noise", "NOISE"} << ByteList{};
         QTest::newRow("unchecked and empty entries unused")
             << false << true << QByteArray("\"\",skip,hit") << QByteArray("101") << false
             << QByteArray() << QByteArray() << false << QByteArray("skip\nskip hit\n")
@@ -416,6 +435,40 @@ private slots:
         QCOMPARE(Worker->CheckTimeStamp(), CheckTimeStamp);
     }
 
+    // A file whose first line is rewritten in place, to the same size, with a new time stamp:
+    // the time test finds it; with the time test off, a new time stamp alone is no change, and
+    // the rewrite shows only once the file grows.
+    void sameSizeRewrite_data() {
+        QTest::addColumn<bool>("CheckTimeStamp");
+        QTest::newRow("time test on") << true;
+        QTest::newRow("time test off") << false;
+    }
+    void sameSizeRewrite() {
+        QFETCH(bool, CheckTimeStamp);
+        WriteFile(FPath, "aaaa\nxxxx\n");
+        TTailOptions Options = BaseOptions(false, false);
+        Options.CheckTimeStamp = CheckTimeStamp;
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 3, Bound);
+        OverwriteAt(FPath, 0, "bbbb");
+        QFile File(FPath);
+        QVERIFY(File.open(QIODevice::ReadWrite));
+        QVERIFY(File.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                 QFileDevice::FileModificationTime));
+        File.close();
+        if (CheckTimeStamp) {
+            QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, (ByteList{"bbbb", "xxxx"}), Bound);
+        } else {
+            const int Polls = Worker->PollCount();
+            QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= Polls + 3, Bound);
+            QCOMPARE(Sink.MainLines, ByteList{});
+        }
+        AppendToFile(FPath, "c\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), 12, Bound);
+        QCOMPARE(Sink.MainLines, (ByteList{"bbbb", "xxxx", "c"}));
+    }
+
     // A file that became shorter than what was read is read again from its beginning.
     void truncation_data() {
         QTest::addColumn<QByteArray>("Rewrite");
@@ -444,6 +497,107 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 3, Bound);
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Rewrite.size() + Append.size(), Bound);
         QCOMPARE(Sink.MainLines.mid(2), Expected);
+    }
+
+    // A writer that keeps a closing mark at the end overwrites it with each record: only the
+    // end changed, so the read position stays and every record is shown once, never the whole
+    // file again.
+    void closingMarkWriter_data() {
+        QTest::addColumn<QByteArray>("Head");
+        QTest::addColumn<QByteArray>("Close");
+        QTest::addColumn<QByteArray>("Record"); // %1: the record's name
+        QTest::newRow("XML log") << QByteArray("<?xml version=\"1.0\"?>\n<log>\n")
+                                 << QByteArray("</log>\n")
+                                 << QByteArray("<entry level=\"info\">%1</entry>\n");
+        QTest::newRow("JSON array")
+            << QByteArray("[\n") << QByteArray("]\n") << QByteArray("{\"msg\": \"%1\"},\n");
+        QTest::newRow("JSON array on one line")
+            << QByteArray("[") << QByteArray("]") << QByteArray("{\"msg\": \"%1\"},");
+    }
+    void closingMarkWriter() {
+        QFETCH(QByteArray, Head);
+        QFETCH(QByteArray, Close);
+        QFETCH(QByteArray, Record);
+        WriteFile(FPath, Head + Close);
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(false, false), Sink);
+        qint64 Size = Head.size() + Close.size();
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size, Bound);
+        const int Records = 20;
+        for (int I = 1; I <= Records; ++I) {
+            const QByteArray Text =
+                QByteArray(Record).replace("%1", "record " + QByteArray::number(I + 100));
+            OverwriteAt(FPath, Size - Close.size(), Text + Close);
+            Size += Text.size();
+            QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size, Bound);
+        }
+        for (int I = 1; I <= Records; ++I) {
+            const QByteArray Name = "record " + QByteArray::number(I + 100);
+            const auto Shown = std::count_if(Sink.MainLines.begin(), Sink.MainLines.end(),
+                                             [&](const QByteArray& L) { return L.contains(Name); });
+            QVERIFY2(Shown == 1, Name + " shown " + QByteArray::number(Shown) + " times");
+        }
+        QVERIFY(std::none_of(Sink.MainLines.begin(), Sink.MainLines.end(),
+                             [&](const QByteArray& L) { return Head.contains(L); }));
+    }
+
+    // Copy and truncate (as log rotation without moving does), and the writer goes on past
+    // the old size before the worker polls again: the first bytes are no longer those that
+    // were read, so the file is read again from its start.
+    void copyTruncateThenWritePastOldSize_data() {
+        QTest::addColumn<QByteArray>("Initial");
+        QTest::addColumn<ByteList>("Expected");
+        QTest::newRow("two lines")
+            << QByteArray("one\ntwo\n")
+            << ByteList{"[00001] one", "[00002] two", "[00003] fresh start of the new log",
+                        "[00004] second"};
+        QTest::newRow("one line") << QByteArray("only line\n")
+                                  << ByteList{"[00001] only line",
+                                              "[00002] fresh start of the new log",
+                                              "[00003] second"};
+    }
+    void copyTruncateThenWritePastOldSize() {
+        QFETCH(QByteArray, Initial);
+        QFETCH(ByteList, Expected);
+        WriteFile(FPath, Initial);
+        QFile::remove(FPath + QStringLiteral(".1"));
+        const QByteArray Fresh = "fresh start of the new log\nsecond\n";
+        const QByteArray LastOld = Expected.at(Initial.count('\n') - 1);
+        TRecordingSink Sink;
+        Sink.OnMainLine = [&](const QByteArray& Line) {
+            if (Line != LastOld)
+                return;
+            // The worker waits for this hand-off, so its next poll sees all of this at once.
+            QVERIFY(QFile::copy(FPath, FPath + QStringLiteral(".1")));
+            QFile File(FPath);
+            QVERIFY(File.resize(0));
+            AppendToFile(FPath, Fresh);
+        };
+        auto Worker = Start(BaseOptions(true, true), Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Fresh.size(), Bound);
+        QCOMPARE(Sink.MainLines, Expected);
+    }
+
+    // Bytes the writer reserved as NUL at the start of its file and fills in later are no
+    // rewrite: what was read stays read.
+    void reservedNulBytesFilledIn_data() {
+        QTest::addColumn<bool>("AllOutput");
+        QTest::addColumn<ByteList>("Expected");
+        QTest::newRow("whole file shown")
+            << true << ByteList{"[00001] one", "[00002] two", "[00003] three"};
+        QTest::newRow("existing content skipped") << false << ByteList{"[00001] three"};
+    }
+    void reservedNulBytesFilledIn() {
+        QFETCH(bool, AllOutput);
+        QFETCH(ByteList, Expected);
+        WriteFile(FPath, QByteArray(8, '\0') + "one\ntwo\n");
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(AllOutput, true), Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), 16, Bound);
+        OverwriteAt(FPath, 0, "HEADER01");
+        AppendToFile(FPath, "three\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), 22, Bound);
+        QCOMPARE(Sink.MainLines, Expected);
     }
 
     // A log rotated under the worker: what is still written to the old file is shown, then

@@ -1,7 +1,13 @@
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <ctime>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -27,10 +33,65 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
     WriteWithMode(Path, Bytes, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+void UseZoneWithOffset() {
+    qputenv("TZ", "JST-9");
+    ::tzset();
+}
+
+namespace {
+
+bool CanCreateIn(const QString& Folder) {
+    const QByteArray Probe = QFile::encodeName(Folder + QStringLiteral("/.probe"));
+    const int Handle = ::open(Probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (Handle < 0)
+        return false;
+    ::close(Handle);
+    ::unlink(Probe.constData());
+    return true;
+}
+
+bool CanWrite(const QString& File) {
+    const int Handle = ::open(QFile::encodeName(File).constData(), O_WRONLY | O_APPEND);
+    if (Handle < 0)
+        return false;
+    ::close(Handle);
+    return true;
+}
+
+} // namespace
+
+TReadOnlyFolder::TReadOnlyFolder(const QString& Folder, const QString& File)
+    : FFolder(Folder), FParent(QFileInfo(Folder).absolutePath()) {
+    struct stat Info {};
+    if (::stat(QFile::encodeName(FParent).constData(), &Info) == 0)
+        FParentMode = Info.st_mode & 07777;
+    // The other user must reach the folder and write the file.
+    ::chmod(QFile::encodeName(FParent).constData(), FParentMode | 0111);
+    ::chmod(QFile::encodeName(File).constData(), 0666);
+    ::chmod(QFile::encodeName(Folder).constData(), 0555);
+    if (::geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        FDroppedRoot = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+    }
+    FReady = !CanCreateIn(Folder) && CanWrite(File);
+}
+
+TReadOnlyFolder::~TReadOnlyFolder() {
+    if (FDroppedRoot) {
+        ::seteuid(0);
+        ::setegid(0);
+    }
+    ::chmod(QFile::encodeName(FFolder).constData(), 0755);
+    if (FParentMode != 0)
+        ::chmod(QFile::encodeName(FParent).constData(), FParentMode);
+}
+
 void TRecordingSink::AddMainLine(const QByteArray& Line) {
     if (Capacity >= 0 && MainLines.size() >= Capacity)
         throw Exception(FullText);
     MainLines.append(Line);
+    if (OnMainLine)
+        OnMainLine(Line);
 }
 
 void TRecordingSink::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen,

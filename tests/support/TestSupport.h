@@ -23,6 +23,31 @@ QByteArray ReadFile(const QString& Path);
 // Replaces a file's whole content.
 void WriteFile(const QString& Path, const QByteArray& Bytes);
 
+// Puts the process's local time nine hours ahead of UTC (a zone given by its rule, so no zone
+// database is needed), so that a test of local time fails when the code takes UTC by mistake.
+// Call it before the test makes any time call.
+void UseZoneWithOffset();
+
+// While it lives, Folder refuses new files while File in it still accepts writes, as in an
+// installation folder that is read-only for the user but holds a writable settings file. The
+// folder is made read-only; a test run as root acts meanwhile as the unprivileged user
+// "nobody", since root may write anywhere. Ready() tells whether both hold.
+class TReadOnlyFolder {
+public:
+    TReadOnlyFolder(const QString& Folder, const QString& File);
+    ~TReadOnlyFolder();
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+    bool Ready() const { return FReady; }
+
+private:
+    QString FFolder;
+    QString FParent;
+    unsigned FParentMode = 0;
+    bool FDroppedRoot = false;
+    bool FReady = false;
+};
+
 // Records every call a tail worker makes on the user-interface side.
 class TRecordingSink : public TTailSink {
 public:
@@ -53,6 +78,9 @@ public:
     std::function<void()> OnEnded;
     // Called inside AddSubLine, on the user-interface thread, while the worker waits.
     std::function<void()> OnSubLine;
+    // Called inside AddMainLine with the line just taken, while the worker waits: what it does
+    // to the file happens before the worker's next poll.
+    std::function<void(const QByteArray& Line)> OnMainLine;
 };
 
 } // namespace testsupport
