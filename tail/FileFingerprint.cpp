@@ -74,11 +74,34 @@ bool TFileFingerprint::Rewritten(const platform::TReadStream& Stream) const {
     return false;
 }
 
-void TFileFingerprint::KeepEnd(const platform::TReadStream& Stream) {
-    const std::int64_t Stable = StableLength();
-    if (FHead.size() > Stable)
-        FHead = FHead.left(static_cast<qsizetype>(Stable)) +
-                Stream.ReadAt(Stable, FHead.size() - Stable);
+std::int64_t TFileFingerprint::ResumeAt(const platform::TReadStream& Stream) {
     const qsizetype Break = LastLineBreak();
-    FTail = FTail.left(Break) + Stream.ReadAt(FEnd - (FTail.size() - Break), FTail.size() - Break);
+    const QByteArray Old = FTail.mid(Break);
+    const std::int64_t SegmentStart = FEnd - Old.size();
+    const QByteArray Now = Stream.ReadAt(SegmentStart, Old.size());
+    qsizetype Same = 0;
+    while (Same < Now.size() && Now.at(Same) == Old.at(Same))
+        ++Same;
+    if (Same == Old.size())
+        return FEnd;
+    // The line end before the last line (none when all that was read is one line).
+    qsizetype BreakLength = 0;
+    if (!Old.isEmpty() && IsBreak(Old.at(0)))
+        BreakLength = Old.startsWith("\r\n") ? 2 : 1;
+    std::int64_t Resume = SegmentStart + Same;
+    if (Same >= BreakLength && (Same - BreakLength) * 2 < Old.size() - BreakLength)
+        Resume = SegmentStart + BreakLength;
+    Forget(Resume);
+    return Resume;
+}
+
+void TFileFingerprint::Forget(std::int64_t Offset) {
+    if (Offset >= FEnd)
+        return;
+    const std::int64_t TailStart = FEnd - FTail.size();
+    FTail =
+        Offset > TailStart ? FTail.left(static_cast<qsizetype>(Offset - TailStart)) : QByteArray();
+    FEnd = Offset;
+    if (FHead.size() > Offset)
+        FHead.truncate(static_cast<qsizetype>(Offset));
 }

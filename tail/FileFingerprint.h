@@ -28,9 +28,13 @@ public:
     // A byte that was NUL does not count either: it may be a region the writer reserved and
     // fills in later.
     bool Rewritten(const platform::TReadStream& Stream) const;
-    // After a change that was no rewrite: the end of what was read may have been overwritten
-    // in place, so it is kept as it stands now.
-    void KeepEnd(const platform::TReadStream& Stream);
+    // After a change that was no rewrite: the offset from which reading goes on. When the last
+    // line read (or the line end before it) has been overwritten in place, reading goes back to
+    // it, so a record written over a closing mark is shown whole: from the line's start when
+    // most of the line changed (the mark itself was replaced), else from the first byte that
+    // differs (a line that was extended in place is not shown twice). Otherwise the end of what
+    // was read. What was read from that offset on is forgotten.
+    std::int64_t ResumeAt(const platform::TReadStream& Stream);
 
 private:
     // Index in FTail where the line end before the last line read begins (0 when FTail holds
@@ -38,6 +42,8 @@ private:
     qsizetype LastLineBreak() const;
     // Length of the first bytes that must still stand for the file not to be rewritten.
     std::int64_t StableLength() const;
+    // Drops what was read from Offset on (reading goes on there).
+    void Forget(std::int64_t Offset);
 
     QByteArray FHead;      // bytes from offset 0, at most HeadBytes
     QByteArray FTail;      // the last bytes read, at most TailBytes, ending at FEnd

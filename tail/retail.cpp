@@ -172,7 +172,11 @@ bool TTailThread::CheckChanged() {
             RestartFromBeginning();
             FLastSize = Size;
         } else {
-            FFingerprint.KeepEnd(*FStream);
+            const std::int64_t Resume = FFingerprint.ResumeAt(*FStream);
+            if (Resume < FStream->Position()) {
+                FStream->Seek(Resume);
+                FReadPosition = Resume;
+            }
         }
     }
     return Changed;

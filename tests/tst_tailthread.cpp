@@ -536,6 +536,11 @@ private slots:
             const auto Shown = std::count_if(Sink.MainLines.begin(), Sink.MainLines.end(),
                                              [&](const QByteArray& L) { return L.contains(Name); });
             QVERIFY2(Shown == 1, Name + " shown " + QByteArray::number(Shown) + " times");
+            // The record is shown whole, not without the bytes that overwrote the mark.
+            const QByteArray Whole = QByteArray(Record).replace("%1", Name).trimmed();
+            QVERIFY2(std::any_of(Sink.MainLines.begin(), Sink.MainLines.end(),
+                                 [&](const QByteArray& L) { return L.contains(Whole); }),
+                     Whole + " not shown whole");
         }
         QVERIFY(std::none_of(Sink.MainLines.begin(), Sink.MainLines.end(),
                              [&](const QByteArray& L) { return Head.contains(L); }));
