@@ -82,7 +82,23 @@ QStringList TRichEdit::Lines() const {
 }
 
 QString TRichEdit::Text() const {
-    return toPlainText();
+    // The pane's own characters. Only the marks that end a paragraph or a line, or stand for a
+    // frame, become "\n", one unit for one, so offsets stay those of the selection; unlike
+    // toPlainText(), a no-break space stays what it is for search and save.
+    QString Raw = document()->toRawText();
+    for (QChar& C : Raw) {
+        switch (C.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // beginning of a frame
+        case 0xFDD1: // end of a frame
+            C = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return Raw;
 }
 
 int TRichEdit::TextLength() const {

@@ -92,6 +92,15 @@ void TestFind::searches_data() {
                                                << "NP" << QStringList{End + "@2+0", Top + "@2+0"};
     QTest::newRow("backward from the caret, not the end")
         << "ab ab ab" << 4 << "ab" << false << false << "P" << QStringList{"@0+2"};
+    // Both directions search the pane's real characters: a no-break space is found as
+    // itself, and a blank does not match it.
+    QTest::newRow("no-break space forward")
+        << "a b a\u00a0b" << 0 << "a\u00a0b" << false << false << "N" << QStringList{"@4+3"};
+    QTest::newRow("no-break space backward")
+        << "a\u00a0b a b" << 7 << "a\u00a0b" << false << false << "P" << QStringList{"@0+3"};
+    QTest::newRow("blank does not match a no-break space")
+        << "a\u00a0b a b" << 0 << "a b" << false << false << "NP"
+        << QStringList{"@4+3", Top + "@4+3"};
     QTest::newRow("forward after the selection, then back")
         << "k1 k k k" << 0 << "k" << false << false << "NNP" << QStringList{"@0+1", "@3+1", "@0+1"};
 }
