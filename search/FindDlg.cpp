@@ -146,6 +146,14 @@ void TdlgFind::ShowFor(TRichEdit* Editor) {
     else
         show();
     activateWindow();
+    FocusKeyword();
+}
+
+void TdlgFind::FocusKeyword() {
+    // Every opening is ready to type into: the keyword field has the focus with its text
+    // selected, wherever the focus was when the dialog was last left.
+    txtKeyword->setFocus(Qt::OtherFocusReason);
+    txtKeyword->lineEdit()->selectAll();
 }
 
 void TdlgFind::FormShow() {

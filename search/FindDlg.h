@@ -67,6 +67,8 @@ private:
     void btnExitClick();
     void txtKeywordEnter();
     void txtReplaceEnter();
+    // Gives the keyword field the focus with its text selected.
+    void FocusKeyword();
     // Gives the target pane the focus and selects Length units from Pos, scrolled into view.
     void SelectHit(int Pos, int Length);
     // The common start of both searches: the keyword to search for, or false when there is

@@ -22,6 +22,8 @@ private slots:
     void keysInAnotherWindowSkipThePopupMenu_data();
     void keysInAnotherWindowSkipThePopupMenu();
     void paneNeverSeesTheEditKeys();
+    void altLetterIsNeverText_data();
+    void altLetterIsNeverText();
     void menuMnemonicOpensMenu();
 
 private:
@@ -186,6 +188,30 @@ void TstMainFormShortcuts::paneNeverSeesTheEditKeys() {
     QTest::keyClick(Form->MainEditor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form->MainEditor->Text(), Before);
     QVERIFY(Ran.isEmpty());
+}
+
+void TstMainFormShortcuts::altLetterIsNeverText_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    for (const char* Pane : {"MainEditor", "SubEditor"})
+        for (const Qt::Key Key : {Qt::Key_Q, Qt::Key_Z, Qt::Key_1, Qt::Key_B})
+            QTest::addRow("%s, Alt+%s", Pane, qPrintable(QKeySequence(Key).toString()))
+                << QString::fromLatin1(Pane) << int(Key);
+}
+
+void TstMainFormShortcuts::altLetterIsNeverText() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    auto* Pane = static_cast<TRichEdit*>(FocusTarget(focus));
+    Pane->setFocus();
+    QTRY_VERIFY(Pane->hasFocus());
+    Pane->SetModified(false);
+    const QString Before = Pane->Text();
+    QTest::keyClick(Pane, static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTest::keyClick(Pane, static_cast<Qt::Key>(key), Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(Pane->Text(), Before);
+    QVERIFY(!Pane->Modified());
+    QCOMPARE(Ran, QStringList());
 }
 
 void TstMainFormShortcuts::menuMnemonicOpensMenu() {
