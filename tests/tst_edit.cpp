@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
 
     void editCommands_data();
     void editCommands();
+    void editKeysActOnTheActivePane_data();
+    void editKeysActOnTheActivePane();
     void fontDialogChangesMainEditor_data();
     void fontDialogChangesMainEditor();
     void fontDialogOffersTheFaceThatDrawsTheText();
@@ -166,6 +169,61 @@ void TestEdit::editCommands() {
     QCOMPARE(Clipboard->text(), ClipboardAfter);
     QCOMPARE(Keyword->currentText(), KeywordAfter);
     QCOMPARE(Pane->Text(), PaneAfter);
+}
+
+// The edit commands take their states from the pane they act on: a selection only in the
+// lower pane is copied and cut by its keys and by the tool bar, and the upper pane's own
+// selection does not enable them for the lower pane.
+void TestEdit::editKeysActOnTheActivePane_data() {
+    QTest::addColumn<QString>("How");
+    QTest::addColumn<bool>("UpperSelected");
+    QTest::addColumn<QString>("ClipboardAfter");
+    QTest::addColumn<QString>("LowerAfter");
+    QTest::newRow("Ctrl+C") << "Ctrl+C" << false << "beta"
+                            << "alpha beta";
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << false << "beta"
+                            << "alpha ";
+    QTest::newRow("copy button") << "CopyButton" << false << "beta"
+                                 << "alpha beta";
+    QTest::newRow("cut button") << "CutButton" << false << "beta"
+                                << "alpha ";
+    QTest::newRow("Ctrl+C, nothing selected here") << "Ctrl+C" << true << "clip"
+                                                   << "alpha";
+    QTest::newRow("Ctrl+X, nothing selected here") << "Ctrl+X" << true << "clip"
+                                                   << "alpha";
+}
+
+void TestEdit::editKeysActOnTheActivePane() {
+    QFETCH(QString, How);
+    QFETCH(bool, UpperSelected);
+    QFETCH(QString, ClipboardAfter);
+    QFETCH(QString, LowerAfter);
+    TRichEdit* Upper = Form->MainEditor;
+    TRichEdit* Lower = Form->SubEditor;
+    Upper->AppendLine("upper text");
+    Upper->SetSelStart(0);
+    if (UpperSelected)
+        Upper->SetSelLength(5);
+    Lower->AppendLine(UpperSelected ? "alpha" : "alpha beta");
+    QApplication::clipboard()->setText("clip");
+    QApplication::setActiveWindow(Form);
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Lower->setFocus();
+    QTRY_COMPARE(Form->FActiveEditor, Lower);
+    Lower->SetSelStart(6);
+    Lower->SetSelLength(UpperSelected ? 0 : 4);
+
+    if (How.startsWith("Ctrl+")) {
+        QTest::keyClick(QApplication::focusWidget(), How.endsWith('C') ? Qt::Key_C : Qt::Key_X,
+                        Qt::ControlModifier);
+    } else {
+        auto* Button = Form->findChild<QToolButton*>(How);
+        QTRY_VERIFY(Button->isEnabled());
+        QTest::mouseClick(Button, Qt::LeftButton);
+    }
+    QCOMPARE(QApplication::clipboard()->text(), ClipboardAfter);
+    QCOMPARE(Lower->Text(), LowerAfter);
+    QCOMPARE(Upper->Text(), QString("upper text"));
 }
 
 void TestEdit::fontDialogChangesMainEditor_data() {

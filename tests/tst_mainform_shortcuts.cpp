@@ -76,7 +76,8 @@ void TstMainFormShortcuts::routing_data() {
 
     const QKeySequence CtrlC(Qt::CTRL | Qt::Key_C), CtrlX(Qt::CTRL | Qt::Key_X),
         CtrlV(Qt::CTRL | Qt::Key_V), CtrlZ(Qt::CTRL | Qt::Key_Z);
-    // In a pane the pop-up menu takes the edit keys and follows MainEditor's state.
+    // In a pane the pop-up menu takes the edit keys and follows the state of the pane they
+    // act on.
     QTest::newRow("main: copy with selection")
         << "MainEditor" << true << false << CtrlC << "EditCopyCmd";
     QTest::newRow("main: copy without selection swallowed")
@@ -86,12 +87,12 @@ void TstMainFormShortcuts::routing_data() {
     QTest::newRow("main: paste") << "MainEditor" << false << false << CtrlV << "EditPasteCmd";
     QTest::newRow("main: undo with nothing to undo swallowed")
         << "MainEditor" << false << false << CtrlZ << "";
-    QTest::newRow("sub: copy of a sub-only selection swallowed")
-        << "SubEditor" << false << true << CtrlC << "";
-    QTest::newRow("sub: cut of a sub-only selection swallowed")
-        << "SubEditor" << false << true << CtrlX << "";
-    QTest::newRow("sub: copy follows the upper pane's selection")
-        << "SubEditor" << true << false << CtrlC << "EditCopyCmd";
+    QTest::newRow("sub: copy of a sub-only selection")
+        << "SubEditor" << false << true << CtrlC << "EditCopyCmd";
+    QTest::newRow("sub: cut of a sub-only selection")
+        << "SubEditor" << false << true << CtrlX << "EditCutCmd";
+    QTest::newRow("sub: the upper pane's selection does not count")
+        << "SubEditor" << true << false << CtrlC << "";
     // In the font boxes the Edit menu's own items, always enabled, take them.
     QTest::newRow("size box: paste") << "FontSize" << false << false << CtrlV << "EditPasteItem";
     QTest::newRow("size box: copy") << "FontSize" << false << false << CtrlC << "EditCopyItem";
