@@ -1,14 +1,26 @@
 #include "platform/RichEdit.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
+// A drag that carries files from the file system.
+bool CarriesFiles(const QDropEvent* Event) {
+    const QMimeData* Data = Event->mimeData();
+    if (!Data || !Data->hasUrls())
+        return false;
+    const QList<QUrl> Urls = Data->urls();
+    return std::any_of(Urls.begin(), Urls.end(), [](const QUrl& Url) { return Url.isLocalFile(); });
+}
+
 // Most characters a pane holds. bench_pane measures about 1000 bytes of memory per appended
 // 80-character line (some 12 bytes per character), so 8 Mi characters keep one pane near
 // 100 MiB while it holds about 100,000 such lines; the rich edit control's 64K is far below.
@@ -207,4 +219,25 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent* Event) {
         FPopupMenu->exec(Event->globalPos());
     else
         QTextEdit::contextMenuEvent(Event);
+}
+
+void TRichEdit::dragEnterEvent(QDragEnterEvent* Event) {
+    if (CarriesFiles(Event))
+        Event->ignore();
+    else
+        QTextEdit::dragEnterEvent(Event);
+}
+
+void TRichEdit::dragMoveEvent(QDragMoveEvent* Event) {
+    if (CarriesFiles(Event))
+        Event->ignore();
+    else
+        QTextEdit::dragMoveEvent(Event);
+}
+
+void TRichEdit::dropEvent(QDropEvent* Event) {
+    if (CarriesFiles(Event))
+        Event->ignore();
+    else
+        QTextEdit::dropEvent(Event);
 }

@@ -179,6 +179,11 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
+    // Dragged files are not text for the pane: the drag is left to the window around it,
+    // which opens them. Text dragged in or within the pane is inserted or moved as usual.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     int FCapacity;

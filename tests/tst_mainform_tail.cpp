@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWindow>
 #include <QtTest>
 
 using platform::TMessageBoxRequest;
@@ -37,6 +39,8 @@ private slots:
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
     void dropOpensOnlyTheFirstFile();
+    void dropAnywhereOnTheWindow_data();
+    void dropAnywhereOnTheWindow();
     void workerPriority_data();
     void workerPriority();
     void commandLine_data();
@@ -48,6 +52,19 @@ private slots:
 namespace {
 QString LastLine(TRichEdit* Pane) {
     return Pane->Lines().value(Pane->LineCount() - 1);
+}
+
+// Drags Data from another program onto the middle of Target and drops it there: the events a
+// drag brings to the window, dispatched by Qt to the control under the pointer.
+void DropOn(QWidget* Target, const QMimeData& Data) {
+    QWindow* Window = Target->window()->windowHandle();
+    const QPoint At = Target->mapTo(Target->window(), Target->rect().center());
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &Enter);
+    QDragMoveEvent Move(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &Move);
+    QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &Drop);
 }
 } // namespace
 
@@ -270,6 +287,46 @@ void TstMainFormTail::dropOpensOnlyTheFirstFile() {
     QCOMPARE(Form->FFileName, Log);
     QVERIFY(Form->FTailThread);
     QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
+}
+
+// Files dropped anywhere on the window are followed, the panes and the font boxes included;
+// text dragged onto a pane is still inserted as text.
+void TstMainFormTail::dropAnywhereOnTheWindow_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("files");
+    QTest::newRow("file on the upper pane") << "MainEditor" << true;
+    QTest::newRow("file on the lower pane") << "SubEditor" << true;
+    QTest::newRow("file on the font size box") << "FontSize" << true;
+    QTest::newRow("file on the font name box") << "FontName" << true;
+    QTest::newRow("file on the ruler") << "Ruler" << true;
+    QTest::newRow("text on the upper pane") << "MainEditor" << false;
+}
+
+void TstMainFormTail::dropAnywhereOnTheWindow() {
+    QFETCH(QString, target);
+    QFETCH(bool, files);
+    QWidget* Target = Form->findChild<QWidget*>(target);
+    QVERIFY(Target);
+    if (auto* Pane = qobject_cast<TRichEdit*>(Target))
+        Target = Pane->viewport();
+    Form->MainEditor->AppendLine(QStringLiteral("before"));
+    Form->MainEditor->SetModified(false);
+    const QString SizeBefore = Form->FontSize->text();
+
+    QMimeData Data;
+    if (files)
+        Data.setUrls({QUrl::fromLocalFile(Log)});
+    else
+        Data.setText(QStringLiteral("dragged words"));
+    DropOn(Target, Data);
+
+    QCOMPARE(Form->FFileName == Log, files);
+    QCOMPARE(Form->FTailThread != nullptr, files);
+    const QString All = Form->MainEditor->Text() + Form->SubEditor->Text();
+    QVERIFY2(!All.contains(QStringLiteral("file:")), qPrintable(All));
+    QCOMPARE(All.contains(QStringLiteral("dragged words")), !files);
+    QCOMPARE(Form->FontSize->text(), SizeBefore);
+    QVERIFY(Boxes.isEmpty());
 }
 
 void TstMainFormTail::dropAsksBeforeReplacingModifiedText_data() {
