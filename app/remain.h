@@ -173,6 +173,8 @@ public:
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail
+    // True while a keyword span is being coloured (HighlightLastLine).
+    bool FMarkingKeyword = false;
     // Formatting tool bar and ruler state.
     bool FRefreshing = false;
     int FMarkerGrabOffset = 0;

@@ -172,7 +172,10 @@ void TMainForm::SetTopMost(QWidget* Window, bool TopMost) {
 }
 
 void TMainForm::SubEditorChange(QObject*) {
-    // The lower pane follows its newest line unless the user is working in it.
+    // The lower pane follows its newest line unless the user is working in it. Colouring a
+    // keyword changes no text; it neither scrolls nor collapses the marked span.
+    if (FMarkingKeyword)
+        return;
     if (!SubEditor->hasFocus())
         ScrollToEnd(SubEditor);
 }

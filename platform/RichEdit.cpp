@@ -1,5 +1,6 @@
 #include "platform/RichEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -35,6 +37,7 @@ TRichEdit::TRichEdit(QWidget* Parent) : QTextEdit(Parent), FCapacity(RichEditCap
     connect(this, &QTextEdit::textChanged, this, &TRichEdit::Change);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::SelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::SelectionChange);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::AlignScrollRange);
 }
 
 void TRichEdit::AppendLine(const QString& Line) {
@@ -187,10 +190,95 @@ void TRichEdit::ScrollCaret() {
 }
 
 void TRichEdit::LineScroll(int Lines, int Columns) {
+    // Scrolls by whole lines: the line that is now at the top (the one cut, if any) moves by
+    // Lines, and the line arrived at is put flush with the top of the view, so the top line is
+    // never shown in part.
     QScrollBar* V = verticalScrollBar();
-    V->setValue(V->value() + Lines * fontMetrics().lineSpacing());
+    TVisualLine Line = VisualLineAt(V->value());
+    for (; Lines > 0 && NextVisualLine(Line); --Lines) {
+    }
+    for (; Lines < 0 && PreviousVisualLine(Line); ++Lines) {
+    }
+    V->setValue(std::min(qRound(Line.Top), V->maximum()));
     QScrollBar* H = horizontalScrollBar();
     H->setValue(H->value() + Columns * fontMetrics().averageCharWidth());
+}
+
+TRichEdit::TVisualLine TRichEdit::VisualLineAt(int Y) const {
+    // Half a pixel down, so that a line whose top was rounded up is still the one found.
+    const qreal At = Y + 0.5;
+    QTextDocument* Doc = document();
+    const int Pos = Doc->documentLayout()->hitTest(QPointF(0, At), Qt::FuzzyHit);
+    TVisualLine Line{Doc->findBlock(std::max(0, Pos)), 0, 0, 0};
+    if (!Line.Block.isValid())
+        Line.Block = Doc->lastBlock();
+    const QTextLayout* Layout = Line.Block.layout();
+    const int Count = Layout ? Layout->lineCount() : 0;
+    for (Line.Index = 0; Line.Index < Count; ++Line.Index) {
+        const QTextLine Text = Layout->lineAt(Line.Index);
+        if (At < Layout->position().y() + Text.y() + Text.height() || Line.Index == Count - 1)
+            break;
+    }
+    MeasureVisualLine(Line);
+    return Line;
+}
+
+void TRichEdit::MeasureVisualLine(TVisualLine& Line) const {
+    const QTextLayout* Layout = Line.Block.layout();
+    if (Layout && Line.Index < Layout->lineCount()) {
+        const QTextLine Text = Layout->lineAt(Line.Index);
+        Line.Top = Layout->position().y() + Text.y();
+        Line.Height = Text.height();
+    } else {
+        // A block not laid out yet: its top, one line of the pane's font.
+        Line.Top = document()->documentLayout()->blockBoundingRect(Line.Block).top();
+        Line.Height = fontMetrics().lineSpacing();
+    }
+}
+
+bool TRichEdit::NextVisualLine(TVisualLine& Line) const {
+    const QTextLayout* Layout = Line.Block.layout();
+    if (Layout && Line.Index + 1 < Layout->lineCount()) {
+        ++Line.Index;
+    } else {
+        const QTextBlock Next = Line.Block.next();
+        if (!Next.isValid())
+            return false;
+        Line.Block = Next;
+        Line.Index = 0;
+    }
+    MeasureVisualLine(Line);
+    return true;
+}
+
+bool TRichEdit::PreviousVisualLine(TVisualLine& Line) const {
+    if (Line.Index > 0) {
+        --Line.Index;
+    } else {
+        const QTextBlock Previous = Line.Block.previous();
+        if (!Previous.isValid())
+            return false;
+        Line.Block = Previous;
+        const QTextLayout* Layout = Previous.layout();
+        Line.Index = Layout ? std::max(0, Layout->lineCount() - 1) : 0;
+    }
+    MeasureVisualLine(Line);
+    return true;
+}
+
+void TRichEdit::AlignScrollRange() {
+    // The last scroll position is the top of a line, so that scrolling by lines can always
+    // put a whole line at the top; the space left below the last line stays empty.
+    QScrollBar* V = verticalScrollBar();
+    const int Max = V->maximum();
+    if (Max <= 0)
+        return;
+    const TVisualLine Line = VisualLineAt(Max);
+    if (qRound(Line.Top) >= Max)
+        return;
+    const int Aligned = qRound(Line.Top + Line.Height);
+    if (Aligned > Max)
+        V->setMaximum(Aligned);
 }
 
 bool TRichEdit::CanUndo() const {

@@ -9,15 +9,18 @@
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -32,6 +35,7 @@ private slots:
     void linesArriveWithPrefixes();
     void keywordSpanMarkedInBothPanes_data();
     void keywordSpanMarkedInBothPanes();
+    void lowerPaneKeepsTheMarkAndWholeLines();
     void lineThatLooksLikeMarkupShownVerbatim();
     void stopAndResume();
     void resumeKeepsAllOutput();
@@ -165,6 +169,41 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
             Marked += It.fragment().text();
     QCOMPARE(Marked, keyword);
     QCOMPARE(MarkedText(Form->MainEditor), QString());
+}
+
+// While the user works in the upper pane, the lower pane shows its newest keyword line with the
+// keyword selected, scrolled by whole lines: its top line is never cut.
+void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
+    Form->FTailOptions.UseKeyword = true;
+    Form->FTailOptions.Keywords = "error";
+    Form->FTailOptions.KeywordFlags[0] = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    TRichEdit* Sub = Form->SubEditor;
+    QByteArray Lines;
+    for (int I = 0; I < 40; ++I)
+        Lines += "line " + QByteArray::number(I) + " with an error in it\n";
+    testsupport::AppendToFile(Log, Lines);
+    QTRY_COMPARE(Sub->LineCount(), 40);
+    QTRY_COMPARE(Form->MainEditor->LineCount(), 40);
+
+    QCOMPARE(Sub->textCursor().selectedText(), QStringLiteral("error"));
+    QCOMPARE(Sub->LineFromChar(Sub->SelStart()), 39);
+    QCOMPARE(MarkedText(Sub), QStringLiteral("error"));
+    // The top of the view is the top of a line, and the last line is in view in full.
+    const int Top = Sub->verticalScrollBar()->value();
+    QVERIFY(Top > 0);
+    QTextDocument* Doc = Sub->document();
+    QList<int> LineTops;
+    for (QTextBlock Block = Doc->begin(); Block.isValid(); Block = Block.next()) {
+        const qreal BlockTop = Doc->documentLayout()->blockBoundingRect(Block).top();
+        for (int I = 0; I < Block.layout()->lineCount(); ++I)
+            LineTops << qRound(BlockTop + Block.layout()->lineAt(I).y());
+    }
+    QVERIFY2(LineTops.contains(Top), qPrintable(QString::number(Top)));
+    const QRectF Last = Doc->documentLayout()->blockBoundingRect(Doc->lastBlock());
+    QVERIFY(Last.bottom() - Top <= Sub->viewport()->height());
 }
 
 void TstMainFormTail::lineThatLooksLikeMarkupShownVerbatim() {
