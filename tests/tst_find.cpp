@@ -8,13 +8,16 @@
 #include "settings/SettingsFile.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -40,6 +43,8 @@ private slots:
     void dialogKeys_data();
     void dialogKeys();
     void reopenedDialogIsReadyToType();
+    void boxesOpenAboveTheDialog_data();
+    void boxesOpenAboveTheDialog();
 
 private:
     // A main window (settings in a temporary folder) with its find dialog; the pane holds
@@ -459,6 +464,45 @@ void TestFind::reopenedDialogIsReadyToType() {
     OpenWithCtrlF();
     QCOMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
     QCOMPARE(FDialog->txtKeyword->lineEdit()->selectedText(), QStringLiteral("key"));
+}
+
+// While a message box or another modal dialog is open, the always-on-top find dialog leaves
+// the top band, so the box is never hidden behind it; afterwards it is on top again.
+void TestFind::boxesOpenAboveTheDialog_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("warning box") << "box";
+    QTest::newRow("colour dialog") << "colour";
+}
+
+void TestFind::boxesOpenAboveTheDialog() {
+    QFETCH(QString, kind);
+    CreateWindow();
+    OpenWithCtrlF();
+    auto OnTop = [this] {
+        return FDialog->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QVERIFY(OnTop());
+
+    std::unique_ptr<QMessageBox> Box;
+    QDialog* Modal = FForm->ColorDialog1;
+    if (kind == QLatin1String("box")) {
+        Box = platform::CreateMessageBox({QStringLiteral("警告"),
+                                          QStringLiteral("text"),
+                                          platform::TMsgDlgType::Warning,
+                                          {TMsgDlgBtn::OK},
+                                          TMsgDlgBtn::OK},
+                                         FForm.get());
+        Modal = Box.get();
+    }
+    Modal->setModal(true);
+    Modal->show();
+    QVERIFY(QApplication::activeModalWidget() == Modal);
+    QTRY_VERIFY(!OnTop());
+    QVERIFY(FDialog->isVisible());
+    Modal->close();
+    QTRY_VERIFY(OnTop());
+    QVERIFY(FDialog->isVisible());
+    QVERIFY(FDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 QTEST_MAIN(TestFind)
