@@ -17,13 +17,13 @@
 
 class QColorDialog;
 class QComboBox;
-class QFontDialog;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
+class TFontDialog;
 class TRulerMarker;
 class TRulerPanel;
 class TShortcutRouter;
@@ -90,7 +90,7 @@ public:
     // Created on first use by the print command (printer set-up is slow to build).
     QPrintDialog* PrintDialog = nullptr;
     QPrinter* Printer = nullptr;
-    QFontDialog* FontDialog1 = nullptr;
+    TFontDialog* FontDialog1 = nullptr;
     QColorDialog* ColorDialog1 = nullptr;
 
     // ---- Command table (remain_commands.cpp) ----
