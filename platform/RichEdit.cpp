@@ -207,11 +207,20 @@ void TRichEdit::LineScroll(int Lines, int Columns) {
 TRichEdit::TVisualLine TRichEdit::VisualLineAt(int Y) const {
     // Half a pixel down, so that a line whose top was rounded up is still the one found.
     const qreal At = Y + 0.5;
-    QTextDocument* Doc = document();
-    const int Pos = Doc->documentLayout()->hitTest(QPointF(0, At), Qt::FuzzyHit);
-    TVisualLine Line{Doc->findBlock(std::max(0, Pos)), 0, 0, 0};
-    if (!Line.Block.isValid())
-        Line.Block = Doc->lastBlock();
+    // The last paragraph whose top is at or above the height, found by halving: the layout's
+    // own hit test would shape the text and keep the result of every paragraph it touched.
+    const QTextDocument* Doc = document();
+    const QAbstractTextDocumentLayout* DocLayout = Doc->documentLayout();
+    int Low = 0;
+    int High = Doc->blockCount() - 1;
+    while (Low < High) {
+        const int Middle = Low + (High - Low + 1) / 2;
+        if (DocLayout->blockBoundingRect(Doc->findBlockByNumber(Middle)).top() <= At)
+            Low = Middle;
+        else
+            High = Middle - 1;
+    }
+    TVisualLine Line{Doc->findBlockByNumber(Low), 0, 0, 0};
     const QTextLayout* Layout = Line.Block.layout();
     const int Count = Layout ? Layout->lineCount() : 0;
     for (Line.Index = 0; Line.Index < Count; ++Line.Index) {
