@@ -207,15 +207,24 @@ void TRichEdit::LineScroll(int Lines, int Columns) {
 TRichEdit::TVisualLine TRichEdit::VisualLineAt(int Y) const {
     // Half a pixel down, so that a line whose top was rounded up is still the one found.
     const qreal At = Y + 0.5;
-    // The last paragraph whose top is at or above the height, found by halving: the layout's
-    // own hit test would shape the text and keep the result of every paragraph it touched.
+    // The last paragraph whose top is at or above the height: the layout's own hit test would
+    // shape the text and keep the result of every paragraph it touched. The heights asked
+    // about are nearly always close to the end, so the search steps back from the last
+    // paragraph in growing strides, then halves the stretch it found.
     const QTextDocument* Doc = document();
     const QAbstractTextDocumentLayout* DocLayout = Doc->documentLayout();
-    int Low = 0;
+    auto TopOf = [Doc, DocLayout](int Number) {
+        return DocLayout->blockBoundingRect(Doc->findBlockByNumber(Number)).top();
+    };
     int High = Doc->blockCount() - 1;
+    int Low = High;
+    for (int Stride = 1; Low > 0 && TopOf(Low) > At; Stride *= 2) {
+        High = Low - 1;
+        Low = std::max(0, Low - Stride);
+    }
     while (Low < High) {
         const int Middle = Low + (High - Low + 1) / 2;
-        if (DocLayout->blockBoundingRect(Doc->findBlockByNumber(Middle)).top() <= At)
+        if (TopOf(Middle) <= At)
             Low = Middle;
         else
             High = Middle - 1;
