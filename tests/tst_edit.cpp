@@ -14,8 +14,8 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWindow>
