@@ -21,6 +21,15 @@ QKeySequence KeyOf(const QKeyEvent* Event) {
     return QKeySequence(QKeyCombination(Mods, static_cast<Qt::Key>(Key)));
 }
 
+// Alt with a key that would type text. No menu, accelerator or command took it (they come
+// first), so it does nothing: it is never typed into the focused control.
+bool IsAltText(const QKeyEvent* Event) {
+    if (!(Event->modifiers() & Qt::AltModifier))
+        return false;
+    const QString Text = Event->text();
+    return !Text.isEmpty() && Text.at(0).isPrint();
+}
+
 } // namespace
 
 TShortcutRouter::TShortcutRouter(TMainForm* Form) : QObject(Form), FForm(Form) {
@@ -37,24 +46,33 @@ bool TShortcutRouter::eventFilter(QObject* Watched, QEvent* Event) {
         return false;
     if (QWidget* Focus = QApplication::focusWidget(); Focus && Target != Focus)
         return false;
-    // While a modal dialog or a menu is open the main window does not take keys.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-        !FForm->isEnabled())
+    // An open menu handles its own keys.
+    if (QApplication::activePopupWidget())
         return false;
-    const QKeySequence Key = KeyOf(static_cast<QKeyEvent*>(Event));
-    if (Key.isEmpty())
+    const auto* Key = static_cast<QKeyEvent*>(Event);
+    // While a modal dialog is open the main window does not take keys; the dialog's own
+    // accelerators come through Qt's shortcut map before the key press arrives here.
+    if (QApplication::activeModalWidget() || !FForm->isEnabled())
+        return Type == QEvent::KeyPress && IsAltText(Key);
+    const QKeySequence Sequence = KeyOf(Key);
+    if (Sequence.isEmpty())
         return false;
     // Keys typed in another modeless window of the program (the find dialog) go through the
-    // main menu and the actions of the main window.
+    // main menu and the actions of the main window, but only those that window does not
+    // claim: its accelerators (buttons, labels, check boxes) are in Qt's shortcut map, which
+    // is asked only when the override is left unclaimed, and a key it takes never arrives
+    // as a key press.
     const bool OtherWindow = Target->window() != FForm;
     if (Type == QEvent::ShortcutOverride) {
         // Claim the key so that neither Qt's shortcut map nor the control's own key handling
         // acts on it; the key press that follows is routed below.
-        if (FForm->RouteShortcut(Key, Target, OtherWindow, /*DryRun=*/true)) {
+        if (!OtherWindow && FForm->RouteShortcut(Sequence, Target, false, /*DryRun=*/true)) {
             Event->accept();
             return true;
         }
         return false;
     }
-    return FForm->RouteShortcut(Key, Target, OtherWindow, /*DryRun=*/false);
+    if (FForm->RouteShortcut(Sequence, Target, OtherWindow, /*DryRun=*/false))
+        return true;
+    return IsAltText(Key);
 }

@@ -17,13 +17,13 @@
 
 class QColorDialog;
 class QComboBox;
-class QFontDialog;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
+class TFontDialog;
 class TRulerMarker;
 class TRulerPanel;
 class TShortcutRouter;
@@ -90,7 +90,7 @@ public:
     // Created on first use by the print command (printer set-up is slow to build).
     QPrintDialog* PrintDialog = nullptr;
     QPrinter* Printer = nullptr;
-    QFontDialog* FontDialog1 = nullptr;
+    TFontDialog* FontDialog1 = nullptr;
     QColorDialog* ColorDialog1 = nullptr;
 
     // ---- Command table (remain_commands.cpp) ----
@@ -178,6 +178,8 @@ public:
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail
+    // True while a keyword span is being coloured (HighlightLastLine).
+    bool FMarkingKeyword = false;
     // Formatting tool bar and ruler state.
     bool FRefreshing = false;
     int FMarkerGrabOffset = 0;

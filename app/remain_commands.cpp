@@ -287,10 +287,13 @@ void TMainForm::BindEvents() {
                 RunGuarded([&] { RightIndMouseUp(RightInd, B, S, X, Y); });
             });
 
-    // The edit commands follow MainEditor's selection, undo history and the clipboard.
-    connect(MainEditor, &QTextEdit::selectionChanged, this, &TMainForm::ScheduleActionUpdate);
-    connect(MainEditor, &QTextEdit::undoAvailable, this, &TMainForm::ScheduleActionUpdate);
-    connect(MainEditor, &QTextEdit::textChanged, this, &TMainForm::ScheduleActionUpdate);
+    // The edit commands follow the active pane's selection and undo history, the clipboard,
+    // and the focus that makes a pane the active one.
+    for (TRichEdit* Pane : {MainEditor, SubEditor}) {
+        connect(Pane, &QTextEdit::selectionChanged, this, &TMainForm::ScheduleActionUpdate);
+        connect(Pane, &QTextEdit::undoAvailable, this, &TMainForm::ScheduleActionUpdate);
+        connect(Pane, &QTextEdit::textChanged, this, &TMainForm::ScheduleActionUpdate);
+    }
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::ScheduleActionUpdate);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::ScheduleActionUpdate);
@@ -303,10 +306,13 @@ void TMainForm::BindEvents() {
 #undef HANDLER
 
 void TMainForm::ActionList2Update(TAction* /*Action*/, bool& /*Handled*/) {
-    EditCutCmd->setEnabled(MainEditor->SelLength() > 0);
+    // The edit commands act on the active pane, so their states come from it: a selection in
+    // the lower pane enables cut and copy there, one in the upper pane does not.
+    const TRichEdit* Pane = FActiveEditor ? FActiveEditor : MainEditor;
+    EditCutCmd->setEnabled(Pane->SelLength() > 0);
     EditCopyCmd->setEnabled(EditCutCmd->isEnabled());
-    EditUndoCmd->setEnabled(MainEditor->CanUndo());
-    EditPasteCmd->setEnabled(MainEditor->CanPaste());
+    EditUndoCmd->setEnabled(Pane->CanUndo());
+    EditPasteCmd->setEnabled(Pane->CanPaste());
 }
 
 void TMainForm::UpdateActions() {

@@ -5,6 +5,7 @@
 #include "app/remain.h"
 
 #include "app/EditDialogs.h"
+#include "app/FontDialog.h"
 #include "platform/Colors.h"
 #include "search/FindDlg.h"
 
@@ -13,7 +14,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QWindow>
@@ -21,24 +21,14 @@
 namespace editdialogs {
 
 namespace {
-TFontAnswer& FontHook() {
-    static TFontAnswer Hook;
-    return Hook;
-}
 TColorAnswer& ColorHook() {
     static TColorAnswer Hook;
     return Hook;
 }
 } // namespace
 
-void SetFontDialogHook(TFontAnswer Answer) {
-    FontHook() = std::move(Answer);
-}
 void SetColorDialogHook(TColorAnswer Answer) {
     ColorHook() = std::move(Answer);
-}
-const TFontAnswer& FontDialogHook() {
-    return FontHook();
 }
 const TColorAnswer& ColorDialogHook() {
     return ColorHook();
@@ -98,25 +88,15 @@ void TMainForm::EditPaste(QObject*) {
 void TMainForm::SelectFont(QObject* Sender) {
     const TTextAttributes Selection = MainEditor->SelAttributes();
     QFont Initial = Selection.Font();
-    const TColor Color = Selection.Color();
     // The dialog lists installed families only. A face this machine lacks (a design face
     // such as "ＭＳ ゴシック") is offered as the family that draws it, so the dialog shows the
-    // text's real look and style instead of falling back to some unrelated default.
+    // text's real look instead of falling back to some unrelated default.
     if (!QFontDatabase::families().contains(Selection.Name()))
         Initial.setFamilies({QFontInfo(Initial).family()});
-    std::optional<QFont> Chosen;
-    if (const auto& Hook = editdialogs::FontDialogHook()) {
-        Chosen = Hook(Initial);
-    } else {
-        if (!FontDialog1)
-            FontDialog1 = new QFontDialog(this);
-        FontDialog1->setCurrentFont(Initial);
-        if (FontDialog1->exec() == QDialog::Accepted)
-            Chosen = FontDialog1->selectedFont();
-    }
-    // The dialog has no colour of its own: the selection's colour goes with the font.
-    if (Chosen)
-        FormattingTarget().Assign(*Chosen, Color);
+    FontDialog1->SetFont(Initial);
+    FontDialog1->SetColor(Selection.Color());
+    if (FontDialog1->Execute())
+        FormattingTarget().Assign(FontDialog1->Font(), FontDialog1->Color());
     SelectionChange(Sender);
     MainEditor->setFocus();
 }
@@ -172,7 +152,10 @@ void TMainForm::SetTopMost(QWidget* Window, bool TopMost) {
 }
 
 void TMainForm::SubEditorChange(QObject*) {
-    // The lower pane follows its newest line unless the user is working in it.
+    // The lower pane follows its newest line unless the user is working in it. Colouring a
+    // keyword changes no text; it neither scrolls nor collapses the marked span.
+    if (FMarkingKeyword)
+        return;
     if (!SubEditor->hasFocus())
         ScrollToEnd(SubEditor);
 }

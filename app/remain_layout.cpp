@@ -1,6 +1,7 @@
 // The main window's controls and their bands: tool bar, ruler, upper pane, splitter, lower
 // pane and status bar, top to bottom.
 
+#include "app/FontDialog.h"
 #include "app/Ruler.h"
 #include "app/Splitter.h"
 #include "app/StatusBar.h"
@@ -10,7 +11,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -98,9 +98,9 @@ void TMainForm::CreateControls() {
     setCentralWidget(Central);
     setTabOrder(MainEditor, SubEditor);
 
-    FontDialog1 = new QFontDialog(this);
+    FontDialog1 = new TFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    FontDialog1->setCurrentFont(
+    FontDialog1->SetFont(
         DesignFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}, 11));
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Synchronize.h"
 
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QThread>
 
@@ -137,7 +138,10 @@ void TMainForm::HighlightLastLine(TRichEdit* Pane, const QByteArray& Line, int K
         LineStart + static_cast<int>(platform::AnsiToDisplay(Line.left(KeywordStart)).size());
     const int Length =
         static_cast<int>(platform::AnsiToDisplay(Line.mid(KeywordStart, KeywordLen)).size());
-    // Like the append, the marking is not undoable and leaves no undo history behind.
+    // Like the append, the marking is not undoable and leaves no undo history behind. It
+    // changes the look of text, not the text: the lower pane's change handler leaves the
+    // marked span selected.
+    const QScopedValueRollback<bool> Marking(FMarkingKeyword, true);
     QTextDocument* Doc = Pane->document();
     Doc->setUndoRedoEnabled(false);
     Pane->SetSelStart(Start);

@@ -1,14 +1,28 @@
 #include "platform/RichEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace {
+// A drag that carries files from the file system.
+bool CarriesFiles(const QDropEvent* Event) {
+    const QMimeData* Data = Event->mimeData();
+    if (!Data || !Data->hasUrls())
+        return false;
+    const QList<QUrl> Urls = Data->urls();
+    return std::any_of(Urls.begin(), Urls.end(), [](const QUrl& Url) { return Url.isLocalFile(); });
+}
+
 // Most characters a pane holds. bench_pane measures about 1000 bytes of memory per appended
 // 80-character line (some 12 bytes per character), so 8 Mi characters keep one pane near
 // 100 MiB while it holds about 100,000 such lines; the rich edit control's 64K is far below.
@@ -23,6 +37,7 @@ TRichEdit::TRichEdit(QWidget* Parent) : QTextEdit(Parent), FCapacity(RichEditCap
     connect(this, &QTextEdit::textChanged, this, &TRichEdit::Change);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::SelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::SelectionChange);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::AlignScrollRange);
 }
 
 void TRichEdit::AppendLine(const QString& Line) {
@@ -82,7 +97,23 @@ QStringList TRichEdit::Lines() const {
 }
 
 QString TRichEdit::Text() const {
-    return toPlainText();
+    // The pane's own characters. Only the marks that end a paragraph or a line, or stand for a
+    // frame, become "\n", one unit for one, so offsets stay those of the selection; unlike
+    // toPlainText(), a no-break space stays what it is for search and save.
+    QString Raw = document()->toRawText();
+    for (QChar& C : Raw) {
+        switch (C.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // beginning of a frame
+        case 0xFDD1: // end of a frame
+            C = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return Raw;
 }
 
 int TRichEdit::TextLength() const {
@@ -159,10 +190,113 @@ void TRichEdit::ScrollCaret() {
 }
 
 void TRichEdit::LineScroll(int Lines, int Columns) {
+    // Scrolls by whole lines: the line that is now at the top (the one cut, if any) moves by
+    // Lines, and the line arrived at is put flush with the top of the view, so the top line is
+    // never shown in part.
     QScrollBar* V = verticalScrollBar();
-    V->setValue(V->value() + Lines * fontMetrics().lineSpacing());
+    TVisualLine Line = VisualLineAt(V->value());
+    for (; Lines > 0 && NextVisualLine(Line); --Lines) {
+    }
+    for (; Lines < 0 && PreviousVisualLine(Line); ++Lines) {
+    }
+    V->setValue(std::min(qRound(Line.Top), V->maximum()));
     QScrollBar* H = horizontalScrollBar();
     H->setValue(H->value() + Columns * fontMetrics().averageCharWidth());
+}
+
+TRichEdit::TVisualLine TRichEdit::VisualLineAt(int Y) const {
+    // Half a pixel down, so that a line whose top was rounded up is still the one found.
+    const qreal At = Y + 0.5;
+    // The last paragraph whose top is at or above the height: the layout's own hit test would
+    // shape the text and keep the result of every paragraph it touched. The heights asked
+    // about are nearly always close to the end, so the search steps back from the last
+    // paragraph in growing strides, then halves the stretch it found.
+    const QTextDocument* Doc = document();
+    const QAbstractTextDocumentLayout* DocLayout = Doc->documentLayout();
+    auto TopOf = [Doc, DocLayout](int Number) {
+        return DocLayout->blockBoundingRect(Doc->findBlockByNumber(Number)).top();
+    };
+    int High = Doc->blockCount() - 1;
+    int Low = High;
+    for (int Stride = 1; Low > 0 && TopOf(Low) > At; Stride *= 2) {
+        High = Low - 1;
+        Low = std::max(0, Low - Stride);
+    }
+    while (Low < High) {
+        const int Middle = Low + (High - Low + 1) / 2;
+        if (TopOf(Middle) <= At)
+            Low = Middle;
+        else
+            High = Middle - 1;
+    }
+    TVisualLine Line{Doc->findBlockByNumber(Low), 0, 0, 0};
+    const QTextLayout* Layout = Line.Block.layout();
+    const int Count = Layout ? Layout->lineCount() : 0;
+    for (Line.Index = 0; Line.Index < Count; ++Line.Index) {
+        const QTextLine Text = Layout->lineAt(Line.Index);
+        if (At < Layout->position().y() + Text.y() + Text.height() || Line.Index == Count - 1)
+            break;
+    }
+    MeasureVisualLine(Line);
+    return Line;
+}
+
+void TRichEdit::MeasureVisualLine(TVisualLine& Line) const {
+    const QTextLayout* Layout = Line.Block.layout();
+    if (Layout && Line.Index < Layout->lineCount()) {
+        const QTextLine Text = Layout->lineAt(Line.Index);
+        Line.Top = Layout->position().y() + Text.y();
+        Line.Height = Text.height();
+    } else {
+        // A block not laid out yet: its top, one line of the pane's font.
+        Line.Top = document()->documentLayout()->blockBoundingRect(Line.Block).top();
+        Line.Height = fontMetrics().lineSpacing();
+    }
+}
+
+bool TRichEdit::NextVisualLine(TVisualLine& Line) const {
+    const QTextLayout* Layout = Line.Block.layout();
+    if (Layout && Line.Index + 1 < Layout->lineCount()) {
+        ++Line.Index;
+    } else {
+        const QTextBlock Next = Line.Block.next();
+        if (!Next.isValid())
+            return false;
+        Line.Block = Next;
+        Line.Index = 0;
+    }
+    MeasureVisualLine(Line);
+    return true;
+}
+
+bool TRichEdit::PreviousVisualLine(TVisualLine& Line) const {
+    if (Line.Index > 0) {
+        --Line.Index;
+    } else {
+        const QTextBlock Previous = Line.Block.previous();
+        if (!Previous.isValid())
+            return false;
+        Line.Block = Previous;
+        const QTextLayout* Layout = Previous.layout();
+        Line.Index = Layout ? std::max(0, Layout->lineCount() - 1) : 0;
+    }
+    MeasureVisualLine(Line);
+    return true;
+}
+
+void TRichEdit::AlignScrollRange() {
+    // The last scroll position is the top of a line, so that scrolling by lines can always
+    // put a whole line at the top; the space left below the last line stays empty.
+    QScrollBar* V = verticalScrollBar();
+    const int Max = V->maximum();
+    if (Max <= 0)
+        return;
+    const TVisualLine Line = VisualLineAt(Max);
+    if (qRound(Line.Top) >= Max)
+        return;
+    const int Aligned = qRound(Line.Top + Line.Height);
+    if (Aligned > Max)
+        V->setMaximum(Aligned);
 }
 
 bool TRichEdit::CanUndo() const {
@@ -191,4 +325,25 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent* Event) {
         FPopupMenu->exec(Event->globalPos());
     else
         QTextEdit::contextMenuEvent(Event);
+}
+
+void TRichEdit::dragEnterEvent(QDragEnterEvent* Event) {
+    if (CarriesFiles(Event))
+        Event->ignore();
+    else
+        QTextEdit::dragEnterEvent(Event);
+}
+
+void TRichEdit::dragMoveEvent(QDragMoveEvent* Event) {
+    if (CarriesFiles(Event))
+        Event->ignore();
+    else
+        QTextEdit::dragMoveEvent(Event);
+}
+
+void TRichEdit::dropEvent(QDropEvent* Event) {
+    if (CarriesFiles(Event))
+        Event->ignore();
+    else
+        QTextEdit::dropEvent(Event);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/SysUtils.h"
 
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextEdit>
 
@@ -126,6 +127,8 @@ public:
     // A word is made of letters, digits and underscores (the whole-word rule of FindText).
     static bool IsWordChar(QChar C);
     void ScrollCaret();
+    // Scrolls by whole lines and by columns of average character width; the line arrived at
+    // stands flush with the top of the view.
     void LineScroll(int Lines, int Columns);
 
     // Context menu shown on a right click; also the first place a shortcut key is looked up
@@ -182,8 +185,27 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
+    // Dragged files are not text for the pane: the drag is left to the window around it,
+    // which opens them. Text dragged in or within the pane is inserted or moved as usual.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
+    // A line as the pane lays it out (a wrapped paragraph has several), with its top and
+    // height in document pixels, which are the vertical scroll bar's units.
+    struct TVisualLine {
+        QTextBlock Block;
+        int Index;
+        qreal Top;
+        qreal Height;
+    };
+    TVisualLine VisualLineAt(int Y) const;
+    void MeasureVisualLine(TVisualLine& Line) const;
+    bool NextVisualLine(TVisualLine& Line) const;
+    bool PreviousVisualLine(TVisualLine& Line) const;
+    void AlignScrollRange();
+
     int FCapacity;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;

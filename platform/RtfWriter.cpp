@@ -17,6 +17,15 @@ int PixelsToTwips(qreal Pixels) {
 
 namespace {
 
+// The code page 932 bytes of Text, or nothing when a character has none. Each string gets an
+// encoder of its own: Qt 6.4's resetState() leaves the error flag of an earlier string set, so
+// one character outside the code page would spoil every string encoded after it.
+QByteArray Cp932Bytes(QStringView Text) {
+    QStringEncoder Encoder("windows-31j");
+    const QByteArray Bytes = Encoder.encode(Text);
+    return Encoder.hasError() ? QByteArray() : Bytes;
+}
+
 // Builds the font and colour tables while the body is written, then puts them in front.
 class TRtfBuilder {
 public:
@@ -39,12 +48,11 @@ private:
     QList<QColor> FColors;
     int FSymbolFont = -1;
     QByteArray FBody;
-    QStringEncoder FFallback;
     QByteArray* FOut = nullptr; // where WriteText and WriteName write
 };
 
 TRtfBuilder::TRtfBuilder(const QTextDocument& Document, const QTextCharFormat& Default)
-    : FDocument(Document), FDefault(Default), FFallback("windows-31j") {
+    : FDocument(Document), FDefault(Default) {
     // The pane's default face is font 0, the one \deff names.
     FontIndex(FamilyOf(QTextCharFormat()));
 }
@@ -123,13 +131,8 @@ void TRtfBuilder::WriteText(QStringView Text) {
                 Out += '{';
                 InEscapes = true;
             }
-            QByteArray Bytes;
-            if (!QChar::isSurrogate(C)) {
-                FFallback.resetState();
-                Bytes = FFallback.encode(Text.mid(I, 1));
-                if (FFallback.hasError())
-                    Bytes.clear();
-            }
+            const QByteArray Bytes =
+                QChar::isSurrogate(C) ? QByteArray() : Cp932Bytes(Text.mid(I, 1));
             Out += "\\u" + QByteArray::number(static_cast<qint16>(C));
             if (Bytes.size() == 1 && static_cast<unsigned char>(Bytes[0]) >= 0x80)
                 Out += "\\'" + QByteArray::number(static_cast<unsigned char>(Bytes[0]), 16);
@@ -153,9 +156,8 @@ void TRtfBuilder::WriteName(const QString& Name) {
             Out += static_cast<char>(C.unicode());
             continue;
         }
-        FFallback.resetState();
-        const QByteArray Bytes = FFallback.encode(QStringView(Name).mid(I, 1));
-        if (FFallback.hasError() || Bytes.isEmpty()) {
+        const QByteArray Bytes = Cp932Bytes(QStringView(Name).mid(I, 1));
+        if (Bytes.isEmpty()) {
             WriteText(QStringView(Name).mid(I, 1));
             continue;
         }
@@ -215,12 +217,16 @@ void TRtfBuilder::WriteBlock(const QTextBlock& Block) {
 
     if (List) {
         // Every list is written as a bulleted paragraph, the one kind of list the panes make;
-        // the \pntext group gives readers without bullet support the bullet as text.
+        // the \pntext group gives readers without bullet support the bullet as text. The
+        // bullet is U+2022 as a Unicode escape: a reader of the document's code page 932 takes
+        // a bare byte B7 for the half-width katakana KI. Its one-byte fallback, B7, is the
+        // bullet of the Symbol set for readers that know no Unicode escapes.
         if (FSymbolFont < 0)
             FSymbolFont = FontIndex(QStringLiteral("Symbol"));
         const QByteArray F = QByteArray::number(FSymbolFont);
-        Out += "{\\pntext\\f" + F + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + F +
-               "\\pnindent0{\\pntxtb\\'b7}}";
+        const QByteArray Bullet = "\\u8226\\'b7";
+        Out += "{\\pntext\\f" + F + Bullet + "\\tab}{\\*\\pn\\pnlvlblt\\pnf" + F +
+               "\\pnindent0{\\pntxtb" + Bullet + "}}";
     }
     Out += ' ';
     for (auto It = Block.begin(); !It.atEnd(); ++It) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 TdlgFind* dlgFind = nullptr;
 
@@ -146,6 +147,14 @@ void TdlgFind::ShowFor(TRichEdit* Editor) {
     else
         show();
     activateWindow();
+    FocusKeyword();
+}
+
+void TdlgFind::FocusKeyword() {
+    // Every opening is ready to type into: the keyword field has the focus with its text
+    // selected, wherever the focus was when the dialog was last left.
+    txtKeyword->setFocus(Qt::OtherFocusReason);
+    txtKeyword->lineEdit()->selectAll();
 }
 
 void TdlgFind::FormShow() {
@@ -163,6 +172,29 @@ void TdlgFind::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();
+}
+
+bool TdlgFind::event(QEvent* Event) {
+    // A message box or modal dialog blocks this dialog while it is open. The dialog leaves the
+    // always-on-top band meanwhile, so the box is never hidden behind it with its focused
+    // button out of sight; once the box is closed the dialog is on top again.
+    if (Event->type() == QEvent::WindowBlocked)
+        SetOnTop(false);
+    else if (Event->type() == QEvent::WindowUnblocked)
+        SetOnTop(true);
+    return QDialog::event(Event);
+}
+
+void TdlgFind::SetOnTop(bool OnTop) {
+    Qt::WindowFlags Flags = windowFlags();
+    if (Flags.testFlag(Qt::WindowStaysOnTopHint) == OnTop)
+        return;
+    Flags.setFlag(Qt::WindowStaysOnTopHint, OnTop);
+    // Telling the native window directly changes its band only; setting the widget's flags
+    // would hide the dialog and show it anew.
+    overrideWindowFlags(Flags);
+    if (QWindow* Handle = windowHandle())
+        Handle->setFlags(Flags);
 }
 
 void TdlgFind::keyPressEvent(QKeyEvent* Event) {

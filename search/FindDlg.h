@@ -55,6 +55,7 @@ public:
     QPushButton* btnAllReplace;
 
 protected:
+    bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
@@ -67,11 +68,17 @@ private:
     void btnExitClick();
     void txtKeywordEnter();
     void txtReplaceEnter();
+    // Gives the keyword field the focus with its text selected.
+    void FocusKeyword();
     // Gives the target pane the focus and selects Length units from Pos, scrolled into view.
     void SelectHit(int Pos, int Length);
     // The common start of both searches: the keyword to search for, or false when there is
     // no target yet or the dialog was only shown for an empty keyword.
     bool BeginSearch(QString& Keyword);
+
+    // Takes the dialog out of the always-on-top band or puts it back, in place and without
+    // hiding it.
+    void SetOnTop(bool OnTop);
 
     QPointer<TRichEdit> FTargetEditor;
     QComboBox* FCurrentField = nullptr;

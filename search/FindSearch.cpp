@@ -86,6 +86,7 @@ bool TdlgFind::BeginSearch(QString& Keyword) {
     if (Keyword.isEmpty() && !isVisible()) {
         show();
         activateWindow();
+        FocusKeyword();
         return false;
     }
     // The keyword is remembered before the search runs, also when it is never found.

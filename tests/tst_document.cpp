@@ -206,19 +206,26 @@ void TestDocument::saveAs() {
 
 void TestDocument::textBytesInCodePage_data() {
     QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("UTF-8") << int(platform::TCodePage::Utf8)
+    // The last line has no line break of its own; it gets CR LF like the others.
+    QTest::newRow("UTF-8") << int(platform::TCodePage::Utf8) << QStringLiteral("a\nあ\n\nlast")
                            << QByteArray("a\r\n\xe3\x81\x82\r\n\r\nlast\r\n");
-    QTest::newRow("CP932") << int(platform::TCodePage::Cp932)
+    QTest::newRow("CP932") << int(platform::TCodePage::Cp932) << QStringLiteral("a\nあ\n\nlast")
                            << QByteArray("a\r\n\x82\xa0\r\n\r\nlast\r\n");
+    // A no-break space is saved as itself, not as a blank.
+    QTest::newRow("no-break space")
+        << int(platform::TCodePage::Utf8) << QStringLiteral("1\u00a0000 yen")
+        << QByteArray("1\xc2\xa0"
+                      "000 yen\r\n");
 }
 
 void TestDocument::textBytesInCodePage() {
     QFETCH(int, codePage);
+    QFETCH(QString, text);
     QFETCH(QByteArray, expected);
     platform::SetAnsiCodePage(static_cast<platform::TCodePage>(codePage));
-    // The last line has no line break of its own; it gets CR LF like the others.
-    Form->MainEditor->setPlainText(QStringLiteral("a\nあ\n\nlast"));
+    Form->MainEditor->setPlainText(text);
     Form->SaveDocument(Dir->filePath(QStringLiteral("doc.log")));
     QCOMPARE(testsupport::ReadFile(Dir->filePath(QStringLiteral("doc.txt"))), expected);
 }

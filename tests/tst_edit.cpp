@@ -3,6 +3,7 @@
 // following its newest line.
 
 #include "app/EditDialogs.h"
+#include "app/FontDialog.h"
 #include "app/remain.h"
 #include "search/FindDlg.h"
 
@@ -12,10 +13,31 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
+
+namespace {
+
+// Replaces the text of a field by typing, as the user does.
+void Retype(QLineEdit* Field, const QString& Text) {
+    Field->setFocus();
+    Field->selectAll();
+    QTest::keyClicks(Field, Text);
+}
+
+// Clicks the entry Text of a list.
+void ClickItem(QListWidget* List, const QString& Text) {
+    QListWidgetItem* Item = List->findItems(Text, Qt::MatchExactly).value(0);
+    QVERIFY(Item);
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(Item).center());
+}
+
+} // namespace
 
 class TestEdit : public QObject {
     Q_OBJECT
@@ -25,8 +47,12 @@ private slots:
 
     void editCommands_data();
     void editCommands();
+    void editKeysActOnTheActivePane_data();
+    void editKeysActOnTheActivePane();
     void fontDialogChangesMainEditor_data();
     void fontDialogChangesMainEditor();
+    void fontDialogKeepsStylesAndSetsColour_data();
+    void fontDialogKeepsStylesAndSetsColour();
     void fontDialogOffersTheFaceThatDrawsTheText();
     void wordWrapKeepsPanes();
     void backgroundColourOfBothPanes();
@@ -52,7 +78,7 @@ void TestEdit::cleanup() {
     dlgFind = nullptr;
     delete Form;
     Form = nullptr;
-    editdialogs::SetFontDialogHook({});
+    TFontDialog::ExecuteHook = nullptr;
     editdialogs::SetColorDialogHook({});
 }
 
@@ -168,6 +194,61 @@ void TestEdit::editCommands() {
     QCOMPARE(Pane->Text(), PaneAfter);
 }
 
+// The edit commands take their states from the pane they act on: a selection only in the
+// lower pane is copied and cut by its keys and by the tool bar, and the upper pane's own
+// selection does not enable them for the lower pane.
+void TestEdit::editKeysActOnTheActivePane_data() {
+    QTest::addColumn<QString>("How");
+    QTest::addColumn<bool>("UpperSelected");
+    QTest::addColumn<QString>("ClipboardAfter");
+    QTest::addColumn<QString>("LowerAfter");
+    QTest::newRow("Ctrl+C") << "Ctrl+C" << false << "beta"
+                            << "alpha beta";
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << false << "beta"
+                            << "alpha ";
+    QTest::newRow("copy button") << "CopyButton" << false << "beta"
+                                 << "alpha beta";
+    QTest::newRow("cut button") << "CutButton" << false << "beta"
+                                << "alpha ";
+    QTest::newRow("Ctrl+C, nothing selected here") << "Ctrl+C" << true << "clip"
+                                                   << "alpha";
+    QTest::newRow("Ctrl+X, nothing selected here") << "Ctrl+X" << true << "clip"
+                                                   << "alpha";
+}
+
+void TestEdit::editKeysActOnTheActivePane() {
+    QFETCH(QString, How);
+    QFETCH(bool, UpperSelected);
+    QFETCH(QString, ClipboardAfter);
+    QFETCH(QString, LowerAfter);
+    TRichEdit* Upper = Form->MainEditor;
+    TRichEdit* Lower = Form->SubEditor;
+    Upper->AppendLine("upper text");
+    Upper->SetSelStart(0);
+    if (UpperSelected)
+        Upper->SetSelLength(5);
+    Lower->AppendLine(UpperSelected ? "alpha" : "alpha beta");
+    QApplication::clipboard()->setText("clip");
+    QApplication::setActiveWindow(Form);
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Lower->setFocus();
+    QTRY_COMPARE(Form->FActiveEditor, Lower);
+    Lower->SetSelStart(6);
+    Lower->SetSelLength(UpperSelected ? 0 : 4);
+
+    if (How.startsWith("Ctrl+")) {
+        QTest::keyClick(QApplication::focusWidget(), How.endsWith('C') ? Qt::Key_C : Qt::Key_X,
+                        Qt::ControlModifier);
+    } else {
+        auto* Button = Form->findChild<QToolButton*>(How);
+        QTRY_VERIFY(Button->isEnabled());
+        QTest::mouseClick(Button, Qt::LeftButton);
+    }
+    QCOMPARE(QApplication::clipboard()->text(), ClipboardAfter);
+    QCOMPARE(Lower->Text(), LowerAfter);
+    QCOMPARE(Upper->Text(), QString("upper text"));
+}
+
 void TestEdit::fontDialogChangesMainEditor_data() {
     QTest::addColumn<bool>("Selected");
     QTest::addColumn<bool>("Confirmed");
@@ -188,15 +269,17 @@ void TestEdit::fontDialogChangesMainEditor() {
     QTRY_COMPARE(Form->FActiveEditor, Form->SubEditor);
 
     QFont Offered;
-    editdialogs::SetFontDialogHook([&](const QFont& Initial) -> std::optional<QFont> {
-        Offered = Initial;
-        if (!Confirmed)
-            return std::nullopt;
-        QFont Chosen("IPAGothic");
-        Chosen.setPointSize(21);
-        Chosen.setItalic(true);
-        return Chosen;
-    });
+    TFontDialog::ExecuteHook = [&](TFontDialog& Dialog) {
+        Offered = Dialog.Font();
+        Dialog.show();
+        if (Confirmed) {
+            Retype(Dialog.edtFace, "IPAGothic");
+            Retype(Dialog.edtSize, "21");
+            ClickItem(Dialog.lstStyle, QStringLiteral("斜体"));
+        }
+        QTest::mouseClick(Confirmed ? Dialog.btnOK : Dialog.btnCancel, Qt::LeftButton);
+        return Dialog.result() == QDialog::Accepted;
+    };
     const int SizeBefore = Form->MainEditor->SelAttributes().Size();
     Form->SelectFont(Form->EditFontCmd);
 
@@ -213,6 +296,61 @@ void TestEdit::fontDialogChangesMainEditor() {
     QTRY_VERIFY(Form->MainEditor->hasFocus());
 }
 
+// The dialog confirmed unchanged keeps every attribute of the selection, bold and italic on a
+// face that has no such variant included; a colour chosen in it is applied.
+void TestEdit::fontDialogKeepsStylesAndSetsColour_data() {
+    QTest::addColumn<int>("Style");
+    QTest::addColumn<int>("ColorKey"); // key typed in the colour list, 0 for none
+    QTest::addColumn<int>("ColorAfter");
+    QTest::newRow("bold") << int(fsBold) << 0 << int(clRed);
+    QTest::newRow("italic") << int(fsItalic) << 0 << int(clRed);
+    QTest::newRow("bold italic, underline, strike-out")
+        << int(fsBold | fsItalic | fsUnderline | fsStrikeOut) << 0 << int(clRed);
+    QTest::newRow("white chosen") << int(fsBold) << int(Qt::Key_End) << int(clWhite);
+    QTest::newRow("automatic colour chosen")
+        << int(fsBold) << int(Qt::Key_Home) << int(clWindowText);
+}
+
+void TestEdit::fontDialogKeepsStylesAndSetsColour() {
+    QFETCH(int, Style);
+    QFETCH(int, ColorKey);
+    QFETCH(int, ColorAfter);
+    // IPAGothic has only a regular variant: the pane draws bold and italic itself.
+    QCOMPARE(QFontDatabase::styles(QStringLiteral("IPAGothic")).size(), 1);
+    TRichEdit* Main = Form->MainEditor;
+    Main->AppendLine("keyword line");
+    auto Select = [Main] {
+        Main->SetSelStart(0);
+        Main->SetSelLength(7);
+    };
+    Select();
+    Main->SelAttributes().SetName(QStringLiteral("IPAGothic"));
+    Main->SelAttributes().SetSize(14);
+    Main->SelAttributes().SetStyle(Style);
+    Main->SelAttributes().SetColor(clRed);
+
+    QString ShownStyle;
+    TFontDialog::ExecuteHook = [&](TFontDialog& Dialog) {
+        Dialog.show();
+        ShownStyle = Dialog.edtStyle->text();
+        if (ColorKey) {
+            Dialog.cmbColor->setFocus();
+            QTest::keyClick(Dialog.cmbColor, static_cast<Qt::Key>(ColorKey));
+        }
+        QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
+        return Dialog.result() == QDialog::Accepted;
+    };
+    Form->SelectFont(Form->EditFontCmd);
+
+    QCOMPARE(ShownStyle, TFontDialog::StyleNames().value(((Style & fsBold) ? 2 : 0) +
+                                                         ((Style & fsItalic) ? 1 : 0)));
+    Select();
+    QCOMPARE(Main->SelAttributes().Style(), TFontStyles(Style));
+    QCOMPARE(Main->SelAttributes().Name(), QStringLiteral("IPAGothic"));
+    QCOMPARE(Main->SelAttributes().Size(), 14);
+    QCOMPARE(Main->SelAttributes().Color(), TColor(ColorAfter));
+}
+
 void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
     // A design face this machine lacks must reach the dialog as the installed family that
     // draws it, with its style, so confirming the dialog unchanged keeps the text's look.
@@ -225,15 +363,16 @@ void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
     Main->SelAttributes().SetName(Face);
     Main->SelAttributes().SetStyle(fsBold);
     const QString Drawn = QFontInfo(Main->SelAttributes().Font()).family();
-    QFont Offered;
-    editdialogs::SetFontDialogHook([&](const QFont& Initial) -> std::optional<QFont> {
-        Offered = Initial;
-        return Initial;
-    });
+    QString Offered;
+    TFontDialog::ExecuteHook = [&](TFontDialog& Dialog) {
+        Dialog.show();
+        Offered = Dialog.edtFace->text();
+        QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
+        return Dialog.result() == QDialog::Accepted;
+    };
     Form->SelectFont(Form->EditFontCmd);
-    QCOMPARE(Offered.family(), Drawn);
+    QCOMPARE(Offered, Drawn);
     QVERIFY(QFontDatabase::families().contains(Drawn));
-    QVERIFY(Offered.bold());
     Main->SetSelStart(0);
     Main->SetSelLength(7);
     QCOMPARE(QFontInfo(Main->SelAttributes().Font()).family(), Drawn);

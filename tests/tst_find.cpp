@@ -5,14 +5,21 @@
 #include "platform/MessageBox.h"
 #include "platform/RichEdit.h"
 #include "search/FindDlg.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
+#include <memory>
 
 using platform::TMessageBoxRequest;
 using platform::TMsgDlgBtn;
@@ -33,9 +40,23 @@ private slots:
     void hitScrolledIntoView();
     void layoutAndClosing();
     void keysFromMainWindowAndDialog();
+    void dialogKeys_data();
+    void dialogKeys();
+    void reopenedDialogIsReadyToType();
+    void boxesOpenAboveTheDialog_data();
+    void boxesOpenAboveTheDialog();
 
 private:
+    // A main window (settings in a temporary folder) with its find dialog; the pane holds
+    // "one key" and "two key" with the caret at its end.
+    void CreateWindow();
+    // Ctrl+F typed in MainEditor, as the user opens the dialog.
+    void OpenWithCtrlF();
+
     QStringList FMessages;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TMainForm> FForm;
+    TdlgFind* FDialog = nullptr;
 };
 
 void TestFind::init() {
@@ -52,7 +73,35 @@ void TestFind::init() {
 }
 
 void TestFind::cleanup() {
+    dlgFind = nullptr;
+    FDialog = nullptr;
+    FForm.reset();
+    FDir.reset();
     platform::SetMessageBoxHook(nullptr);
+}
+
+void TestFind::CreateWindow() {
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    FDir = std::make_unique<QTemporaryDir>();
+    SetSettingsFileName(FDir->filePath(QStringLiteral("vantrel.ini")));
+    FForm = std::make_unique<TMainForm>();
+    FDialog = new TdlgFind(FForm.get());
+    dlgFind = FDialog;
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->MainEditor->AppendLine(QStringLiteral("one key"));
+    FForm->MainEditor->AppendLine(QStringLiteral("two key"));
+}
+
+void TestFind::OpenWithCtrlF() {
+    FForm->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), FForm.get());
+    FForm->MainEditor->setFocus();
+    QTRY_VERIFY(FForm->MainEditor->hasFocus());
+    QTest::keyClick(FForm->MainEditor, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(FDialog->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), FDialog);
 }
 
 void TestFind::searches_data() {
@@ -92,6 +141,15 @@ void TestFind::searches_data() {
                                                << "NP" << QStringList{End + "@2+0", Top + "@2+0"};
     QTest::newRow("backward from the caret, not the end")
         << "ab ab ab" << 4 << "ab" << false << false << "P" << QStringList{"@0+2"};
+    // Both directions search the pane's real characters: a no-break space is found as
+    // itself, and a blank does not match it.
+    QTest::newRow("no-break space forward")
+        << "a b a\u00a0b" << 0 << "a\u00a0b" << false << false << "N" << QStringList{"@4+3"};
+    QTest::newRow("no-break space backward")
+        << "a\u00a0b a b" << 7 << "a\u00a0b" << false << false << "P" << QStringList{"@0+3"};
+    QTest::newRow("blank does not match a no-break space")
+        << "a\u00a0b a b" << 0 << "a b" << false << false << "NP"
+        << QStringList{"@4+3", Top + "@4+3"};
     QTest::newRow("forward after the selection, then back")
         << "k1 k k k" << 0 << "k" << false << false << "NNP" << QStringList{"@0+1", "@3+1", "@0+1"};
 }
@@ -331,6 +389,120 @@ void TestFind::keysFromMainWindowAndDialog() {
     QCOMPARE(Form.MainEditor->SelStart(), 4);
     QVERIFY(FMessages.isEmpty());
     dlgFind = nullptr;
+}
+
+// Keys typed in the keyword field: the dialog's own accelerators (buttons, label, check boxes)
+// act in the dialog, even where the main window has a command on the same key (Alt+X is its
+// exit), and no Alt combination is typed into the field.
+void TestFind::dialogKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("matchWord");
+    QTest::addColumn<QString>("selection"); // MainEditor's, as start + length
+
+    QTest::newRow("Alt+X closes the dialog") << int(Qt::Key_X) << false << false << false << "15+0";
+    QTest::newRow("Alt+P searches backward") << int(Qt::Key_P) << true << false << false << "12+3";
+    QTest::newRow("Alt+C checks match case") << int(Qt::Key_C) << true << true << false << "15+0";
+    QTest::newRow("Alt+W checks whole word") << int(Qt::Key_W) << true << false << true << "15+0";
+    QTest::newRow("Alt+N stays in the dialog")
+        << int(Qt::Key_N) << true << false << false << "15+0";
+    // The main menu's mnemonics belong to the main window, and other letters to nothing.
+    for (const char Letter : QByteArray("FESTHQZ1"))
+        QTest::addRow("Alt+%c types nothing", Letter)
+            << int(Letter) << true << false << false << "15+0";
+}
+
+void TestFind::dialogKeys() {
+    QFETCH(int, key);
+    QFETCH(bool, visible);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, matchWord);
+    QFETCH(QString, selection);
+    CreateWindow();
+    OpenWithCtrlF();
+    QWidget* Field = QApplication::focusWidget();
+    QCOMPARE(Field, FDialog->txtKeyword);
+    QTest::keyClicks(Field, QStringLiteral("key"));
+
+    QTest::keyClick(Field, static_cast<Qt::Key>(key), Qt::AltModifier);
+    // A button or check box answers its accelerator with an animated click.
+    QTRY_COMPARE(FDialog->isVisible(), visible);
+    QTRY_COMPARE(FDialog->chkMatchCase->isChecked(), matchCase);
+    QTRY_COMPARE(FDialog->chkMatchWord->isChecked(), matchWord);
+    QTRY_COMPARE(QStringLiteral("%1+%2")
+                     .arg(FForm->MainEditor->SelStart())
+                     .arg(FForm->MainEditor->SelLength()),
+                 selection);
+    QCOMPARE(FDialog->txtKeyword->currentText(), QStringLiteral("key"));
+    QVERIFY(FForm->isVisible());
+    QCOMPARE(FMessages, QStringList());
+}
+
+// At every opening the keyword field has the focus with its text selected, so typing replaces
+// the keyword, also after the dialog was closed with its button.
+void TestFind::reopenedDialogIsReadyToType() {
+    CreateWindow();
+    OpenWithCtrlF();
+    QCOMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("first"));
+    QTest::mouseClick(FDialog->btnExit, Qt::LeftButton);
+    QVERIFY(!FDialog->isVisible());
+
+    OpenWithCtrlF();
+    QCOMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
+    QCOMPARE(FDialog->txtKeyword->lineEdit()->selectedText(), QStringLiteral("first"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("second"));
+    QCOMPARE(FDialog->txtKeyword->currentText(), QStringLiteral("second"));
+
+    // Ctrl+F while the dialog is open, after a hit took the focus into the pane, does the same.
+    FDialog->txtKeyword->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("key"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QTRY_VERIFY(FForm->MainEditor->hasFocus());
+    QVERIFY(FDialog->isVisible());
+    OpenWithCtrlF();
+    QCOMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
+    QCOMPARE(FDialog->txtKeyword->lineEdit()->selectedText(), QStringLiteral("key"));
+}
+
+// While a message box or another modal dialog is open, the always-on-top find dialog leaves
+// the top band, so the box is never hidden behind it; afterwards it is on top again.
+void TestFind::boxesOpenAboveTheDialog_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("warning box") << "box";
+    QTest::newRow("colour dialog") << "colour";
+}
+
+void TestFind::boxesOpenAboveTheDialog() {
+    QFETCH(QString, kind);
+    CreateWindow();
+    OpenWithCtrlF();
+    auto OnTop = [this] {
+        return FDialog->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QVERIFY(OnTop());
+
+    std::unique_ptr<QMessageBox> Box;
+    QDialog* Modal = FForm->ColorDialog1;
+    if (kind == QLatin1String("box")) {
+        Box = platform::CreateMessageBox({QStringLiteral("警告"),
+                                          QStringLiteral("text"),
+                                          platform::TMsgDlgType::Warning,
+                                          {TMsgDlgBtn::OK},
+                                          TMsgDlgBtn::OK},
+                                         FForm.get());
+        Modal = Box.get();
+    }
+    Modal->setModal(true);
+    Modal->show();
+    QVERIFY(QApplication::activeModalWidget() == Modal);
+    QTRY_VERIFY(!OnTop());
+    QVERIFY(FDialog->isVisible());
+    Modal->close();
+    QTRY_VERIFY(OnTop());
+    QVERIFY(FDialog->isVisible());
+    QVERIFY(FDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 QTEST_MAIN(TestFind)

@@ -22,6 +22,8 @@ private slots:
     void keysInAnotherWindowSkipThePopupMenu_data();
     void keysInAnotherWindowSkipThePopupMenu();
     void paneNeverSeesTheEditKeys();
+    void altLetterIsNeverText_data();
+    void altLetterIsNeverText();
     void menuMnemonicOpensMenu();
 
 private:
@@ -74,7 +76,8 @@ void TstMainFormShortcuts::routing_data() {
 
     const QKeySequence CtrlC(Qt::CTRL | Qt::Key_C), CtrlX(Qt::CTRL | Qt::Key_X),
         CtrlV(Qt::CTRL | Qt::Key_V), CtrlZ(Qt::CTRL | Qt::Key_Z);
-    // In a pane the pop-up menu takes the edit keys and follows MainEditor's state.
+    // In a pane the pop-up menu takes the edit keys and follows the state of the pane they
+    // act on.
     QTest::newRow("main: copy with selection")
         << "MainEditor" << true << false << CtrlC << "EditCopyCmd";
     QTest::newRow("main: copy without selection swallowed")
@@ -84,12 +87,12 @@ void TstMainFormShortcuts::routing_data() {
     QTest::newRow("main: paste") << "MainEditor" << false << false << CtrlV << "EditPasteCmd";
     QTest::newRow("main: undo with nothing to undo swallowed")
         << "MainEditor" << false << false << CtrlZ << "";
-    QTest::newRow("sub: copy of a sub-only selection swallowed")
-        << "SubEditor" << false << true << CtrlC << "";
-    QTest::newRow("sub: cut of a sub-only selection swallowed")
-        << "SubEditor" << false << true << CtrlX << "";
-    QTest::newRow("sub: copy follows the upper pane's selection")
-        << "SubEditor" << true << false << CtrlC << "EditCopyCmd";
+    QTest::newRow("sub: copy of a sub-only selection")
+        << "SubEditor" << false << true << CtrlC << "EditCopyCmd";
+    QTest::newRow("sub: cut of a sub-only selection")
+        << "SubEditor" << false << true << CtrlX << "EditCutCmd";
+    QTest::newRow("sub: the upper pane's selection does not count")
+        << "SubEditor" << true << false << CtrlC << "";
     // In the font boxes the Edit menu's own items, always enabled, take them.
     QTest::newRow("size box: paste") << "FontSize" << false << false << CtrlV << "EditPasteItem";
     QTest::newRow("size box: copy") << "FontSize" << false << false << CtrlC << "EditCopyItem";
@@ -186,6 +189,30 @@ void TstMainFormShortcuts::paneNeverSeesTheEditKeys() {
     QTest::keyClick(Form->MainEditor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form->MainEditor->Text(), Before);
     QVERIFY(Ran.isEmpty());
+}
+
+void TstMainFormShortcuts::altLetterIsNeverText_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    for (const char* Pane : {"MainEditor", "SubEditor"})
+        for (const Qt::Key Key : {Qt::Key_Q, Qt::Key_Z, Qt::Key_1, Qt::Key_B})
+            QTest::addRow("%s, Alt+%s", Pane, qPrintable(QKeySequence(Key).toString()))
+                << QString::fromLatin1(Pane) << int(Key);
+}
+
+void TstMainFormShortcuts::altLetterIsNeverText() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    auto* Pane = static_cast<TRichEdit*>(FocusTarget(focus));
+    Pane->setFocus();
+    QTRY_VERIFY(Pane->hasFocus());
+    Pane->SetModified(false);
+    const QString Before = Pane->Text();
+    QTest::keyClick(Pane, static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTest::keyClick(Pane, static_cast<Qt::Key>(key), Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(Pane->Text(), Before);
+    QVERIFY(!Pane->Modified());
+    QCOMPARE(Ran, QStringList());
 }
 
 void TstMainFormShortcuts::menuMnemonicOpensMenu() {

@@ -9,14 +9,19 @@
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <QWindow>
 #include <QtTest>
 
 using platform::TMessageBoxRequest;
@@ -30,6 +35,7 @@ private slots:
     void linesArriveWithPrefixes();
     void keywordSpanMarkedInBothPanes_data();
     void keywordSpanMarkedInBothPanes();
+    void lowerPaneKeepsTheMarkAndWholeLines();
     void lineThatLooksLikeMarkupShownVerbatim();
     void stopAndResume();
     void resumeKeepsAllOutput();
@@ -38,6 +44,8 @@ private slots:
     void fileThatCannotBeOpened();
     void workerEndingByItselfStopsTheSession();
     void dropOpensOnlyTheFirstFile();
+    void dropAnywhereOnTheWindow_data();
+    void dropAnywhereOnTheWindow();
     void workerPriority_data();
     void workerPriority();
     void commandLine_data();
@@ -49,6 +57,19 @@ private slots:
 namespace {
 QString LastLine(TRichEdit* Pane) {
     return Pane->Lines().value(Pane->LineCount() - 1);
+}
+
+// Drags Data from another program onto the middle of Target and drops it there: the events a
+// drag brings to the window, dispatched by Qt to the control under the pointer.
+void DropOn(QWidget* Target, const QMimeData& Data) {
+    QWindow* Window = Target->window()->windowHandle();
+    const QPoint At = Target->mapTo(Target->window(), Target->rect().center());
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &Enter);
+    QDragMoveEvent Move(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &Move);
+    QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &Drop);
 }
 } // namespace
 
@@ -149,6 +170,41 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
             Marked += It.fragment().text();
     QCOMPARE(Marked, keyword);
     QCOMPARE(MarkedText(Form->MainEditor), QString());
+}
+
+// While the user works in the upper pane, the lower pane shows its newest keyword line with the
+// keyword selected, scrolled by whole lines: its top line is never cut.
+void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
+    Form->FTailOptions.UseKeyword = true;
+    Form->FTailOptions.Keywords = "error";
+    Form->FTailOptions.KeywordFlags[0] = true;
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    TRichEdit* Sub = Form->SubEditor;
+    QByteArray Lines;
+    for (int I = 0; I < 40; ++I)
+        Lines += "line " + QByteArray::number(I) + " with an error in it\n";
+    testsupport::AppendToFile(Log, Lines);
+    QTRY_COMPARE(Sub->LineCount(), 40);
+    QTRY_COMPARE(Form->MainEditor->LineCount(), 40);
+
+    QCOMPARE(Sub->textCursor().selectedText(), QStringLiteral("error"));
+    QCOMPARE(Sub->LineFromChar(Sub->SelStart()), 39);
+    QCOMPARE(MarkedText(Sub), QStringLiteral("error"));
+    // The top of the view is the top of a line, and the last line is in view in full.
+    const int Top = Sub->verticalScrollBar()->value();
+    QVERIFY(Top > 0);
+    QTextDocument* Doc = Sub->document();
+    QList<int> LineTops;
+    for (QTextBlock Block = Doc->begin(); Block.isValid(); Block = Block.next()) {
+        const qreal BlockTop = Doc->documentLayout()->blockBoundingRect(Block).top();
+        for (int I = 0; I < Block.layout()->lineCount(); ++I)
+            LineTops << qRound(BlockTop + Block.layout()->lineAt(I).y());
+    }
+    QVERIFY2(LineTops.contains(Top), qPrintable(QString::number(Top)));
+    const QRectF Last = Doc->documentLayout()->blockBoundingRect(Doc->lastBlock());
+    QVERIFY(Last.bottom() - Top <= Sub->viewport()->height());
 }
 
 void TstMainFormTail::lineThatLooksLikeMarkupShownVerbatim() {
@@ -304,6 +360,46 @@ void TstMainFormTail::dropOpensOnlyTheFirstFile() {
     QCOMPARE(Form->FFileName, Log);
     QVERIFY(Form->FTailThread);
     QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
+}
+
+// Files dropped anywhere on the window are followed, the panes and the font boxes included;
+// text dragged onto a pane is still inserted as text.
+void TstMainFormTail::dropAnywhereOnTheWindow_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("files");
+    QTest::newRow("file on the upper pane") << "MainEditor" << true;
+    QTest::newRow("file on the lower pane") << "SubEditor" << true;
+    QTest::newRow("file on the font size box") << "FontSize" << true;
+    QTest::newRow("file on the font name box") << "FontName" << true;
+    QTest::newRow("file on the ruler") << "Ruler" << true;
+    QTest::newRow("text on the upper pane") << "MainEditor" << false;
+}
+
+void TstMainFormTail::dropAnywhereOnTheWindow() {
+    QFETCH(QString, target);
+    QFETCH(bool, files);
+    QWidget* Target = Form->findChild<QWidget*>(target);
+    QVERIFY(Target);
+    if (auto* Pane = qobject_cast<TRichEdit*>(Target))
+        Target = Pane->viewport();
+    Form->MainEditor->AppendLine(QStringLiteral("before"));
+    Form->MainEditor->SetModified(false);
+    const QString SizeBefore = Form->FontSize->text();
+
+    QMimeData Data;
+    if (files)
+        Data.setUrls({QUrl::fromLocalFile(Log)});
+    else
+        Data.setText(QStringLiteral("dragged words"));
+    DropOn(Target, Data);
+
+    QCOMPARE(Form->FFileName == Log, files);
+    QCOMPARE(Form->FTailThread != nullptr, files);
+    const QString All = Form->MainEditor->Text() + Form->SubEditor->Text();
+    QVERIFY2(!All.contains(QStringLiteral("file:")), qPrintable(All));
+    QCOMPARE(All.contains(QStringLiteral("dragged words")), !files);
+    QCOMPARE(Form->FontSize->text(), SizeBefore);
+    QVERIFY(Boxes.isEmpty());
 }
 
 void TstMainFormTail::dropAsksBeforeReplacingModifiedText_data() {

@@ -97,6 +97,15 @@ void TestRtf::controlWords_data() {
         << "j" << JapaneseFace << Plain << false
         << QByteArrayList{
                "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}"};
+    // A character without code page 932 bytes earlier in the document spoils neither the
+    // face name nor a later fallback byte.
+    QTest::newRow("Japanese face after a yen sign")
+        << "¥" << JapaneseFace << Plain << false
+        << QByteArrayList{
+               "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}",
+               "{\\u165?}"};
+    QTest::newRow("fallback byte after a character outside code page 932")
+        << "éｱ" << None << Plain << false << QByteArrayList{"{\\u233?\\u-143\\'b1}"};
     QTest::newRow("font table") << "f" << Face << Plain << false
                                 << QByteArrayList{"{\\f1\\fnil\\fcharset128 IPAGothic;}",
                                                   "{\\f1\\fs"};
@@ -104,9 +113,10 @@ void TestRtf::controlWords_data() {
     QTest::newRow("right") << "r" << None << Right << false << QByteArrayList{"\\pard\\qr "};
     QTest::newRow("indents in twips")
         << "i" << None << Indents << false << QByteArrayList{"\\ql\\fi300\\li600\\ri150 "};
+    // The bullet is a Unicode escape; a bare byte B7 reads as half-width KI in code page 932.
     QTest::newRow("bullet") << "b" << None << Plain << true
-                            << QByteArrayList{"\\pnlvlblt", "{\\pntext\\f1\\'b7\\tab}",
-                                              "\\fcharset2 Symbol;"};
+                            << QByteArrayList{"\\pnlvlblt", "{\\pntext\\f1\\u8226\\'b7\\tab}",
+                                              "{\\pntxtb\\u8226\\'b7}", "\\fcharset2 Symbol;"};
     QTest::newRow("kanji as unicode")
         << "日本" << None << Plain << false << QByteArrayList{"{\\u26085?\\u26412?}"};
     QTest::newRow("half-width kana with its byte")

@@ -1,0 +1,68 @@
+// Writes the sample document that scripts/check-readers.sh hands to other readers: the upper
+// pane of a main window holding Japanese text, bold, colour, sizes, alignment, bullets, "¥"
+// and half-width kana, saved by the window's own save routine under the name given.
+
+#include "app/Application.h"
+#include "app/remain.h"
+
+#include <cstdio>
+
+namespace {
+
+// Gives the characters From .. From + Length of the pane's last line the formatting Apply sets.
+template <typename TApply> void FormatSpan(TRichEdit* Pane, int From, int Length, TApply Apply) {
+    Pane->SetSelStart(Pane->LineIndex(Pane->LineCount() - 1) + From);
+    Pane->SetSelLength(Length);
+    TTextAttributes Selection = Pane->SelAttributes();
+    Apply(Selection);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication Application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: reader_sample FILE.rtf\n");
+        return 2;
+    }
+    const QString Name = QString::fromLocal8Bit(argv[1]);
+    return RunGuarded([&] {
+        TMainForm Form;
+        TRichEdit* Pane = Form.MainEditor;
+
+        Pane->AppendLine(QStringLiteral("ログ確認レポート"));
+        FormatSpan(Pane, 0, 8, [](TTextAttributes& A) {
+            A.SetSize(18);
+            A.SetStyle(fsBold);
+        });
+        Pane->Paragraph().SetAlignment(TAlignment::Center);
+
+        Pane->AppendLine(QStringLiteral("2026/12/12 12:00:00 > ERROR ディスクがいっぱいです"));
+        FormatSpan(Pane, 22, 5, [](TTextAttributes& A) {
+            A.SetColor(0x0000FF); // red, as 0x00BBGGRR
+            A.SetStyle(fsBold);
+        });
+
+        Pane->AppendLine(QStringLiteral("料金: ¥1,000 (税込)"));
+        FormatSpan(Pane, 4, 6, [](TTextAttributes& A) { A.SetStyle(fsItalic); });
+
+        Pane->AppendLine(QStringLiteral("半角ｶﾀｶﾅ と ASCII"));
+        FormatSpan(Pane, 0, 6, [](TTextAttributes& A) { A.SetSize(14); });
+
+        Pane->AppendLine(QStringLiteral("右寄せの行"));
+        Pane->Paragraph().SetAlignment(TAlignment::RightJustify);
+
+        for (const QString& Item :
+             {QStringLiteral("箇条書き一つ目"), QStringLiteral("箇条書き二つ目")}) {
+            Pane->AppendLine(Item);
+            Pane->Paragraph().SetLeftIndent(10);
+            Pane->Paragraph().SetNumbering(TNumberingStyle::Bullet);
+        }
+        Form.SaveDocument(Name);
+    })
+               ? 0
+               : 1;
+}
