@@ -1,7 +1,7 @@
 // Files, message boxes, the hand-off between threads and the priority mapping.
 
+#include "gui/MessageBox.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
 #include "platform/Synchronize.h"
 #include "tests/support/TestSupport.h"
 
