@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Fonts.h"
+#include "gui/Fonts.h"
 #include "platform/MemoryStatus.h"
 
 TAboutBox* AboutBox = nullptr;

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "platform/SysUtils.h"
 
 #include <QLibraryInfo>

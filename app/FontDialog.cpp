@@ -1,6 +1,6 @@
 #include "app/FontDialog.h"
 
-#include "platform/Colors.h"
+#include "gui/Colors.h"
 
 #include <QCheckBox>
 #include <QComboBox>

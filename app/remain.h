@@ -6,8 +6,8 @@
 
 #include "app/Actions.h"
 #include "app/FileDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/RichEdit.h"
+#include "gui/MessageBox.h"
+#include "pane/RichEdit.h"
 #include "tail/redefines.h"
 #include "tail/retail.h"
 
@@ -231,7 +231,7 @@ public:
     void HighlightLastLine(TRichEdit* Pane, const QByteArray& Line, int KeywordStart,
                            int KeywordLen, TColor Color, TFontStyles Style);
 
-    // ---- Settings (settings/remain_settings.cpp) ----
+    // ---- Settings (app/remain_settings.cpp) ----
     void LoadSettings();
     void SaveSettings();
     void miTailOptionsClick(QObject* Sender);

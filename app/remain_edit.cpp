@@ -6,7 +6,7 @@
 
 #include "app/EditDialogs.h"
 #include "app/FontDialog.h"
-#include "platform/Colors.h"
+#include "gui/Colors.h"
 #include "search/FindDlg.h"
 
 #include <QApplication>

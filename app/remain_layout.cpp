@@ -7,7 +7,7 @@
 #include "app/StatusBar.h"
 #include "app/UpDown.h"
 #include "app/remain.h"
-#include "platform/Fonts.h"
+#include "gui/Fonts.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // alone under /usr/bin/time -v to see its peak memory:
 //   bench_bigread burst [MB]  |  longline [MB]  |  stop [MB]  |  --small runs each briefly.
 
+#include "pane/RichEdit.h"
 #include "platform/CodePage.h"
-#include "platform/RichEdit.h"
 #include "tail/retail.h"
 
 #include <QApplication>

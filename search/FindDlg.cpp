@@ -1,6 +1,6 @@
 #include "search/FindDlg.h"
 
-#include "platform/Fonts.h"
+#include "gui/Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

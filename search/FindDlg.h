@@ -4,7 +4,7 @@
 // forward or backward for a keyword. One instance lives for the whole run; closing it only
 // hides it, so the keyword, its history and the options keep their state between openings.
 
-#include "platform/RichEdit.h"
+#include "pane/RichEdit.h"
 
 #include <QDialog>
 #include <QPointer>

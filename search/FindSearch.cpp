@@ -1,8 +1,8 @@
 // The searches of the find dialog: forward through the pane's own find, backward by a scan of
 // the pane's text, and the keyword history.
 
-#include "platform/MessageBox.h"
-#include "platform/RichEdit.h"
+#include "gui/MessageBox.h"
+#include "pane/RichEdit.h"
 #include "search/FindDlg.h"
 
 #include <QCheckBox>

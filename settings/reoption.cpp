@@ -2,8 +2,8 @@
 
 #include "settings/reoption.h"
 
-#include "platform/Colors.h"
-#include "platform/Fonts.h"
+#include "gui/Colors.h"
+#include "gui/Fonts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

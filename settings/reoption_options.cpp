@@ -3,8 +3,8 @@
 
 #include "settings/reoption.h"
 
+#include "gui/Colors.h"
 #include "platform/CodePage.h"
-#include "platform/Colors.h"
 #include "settings/IntText.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-// The about box's figures: formatting of the total and the load, the meminfo reading, and
-// fresh figures for every box.
+// The about box's figures: formatting of the total and the load, and fresh figures for every
+// box.
 
 #include <QLabel>
 #include <QLocale>
@@ -30,37 +30,6 @@ private slots:
         const QString Expected =
             QString(Digits).replace(QLatin1Char('_'), QLocale().groupSeparator()) + " KB";
         QCOMPARE(TAboutBox::FormatPhysMem(Bytes), Expected);
-    }
-
-    void meminfo_data() {
-        QTest::addColumn<QByteArray>("Text");
-        QTest::addColumn<quint64>("Total");
-        QTest::addColumn<int>("Load");
-        QTest::newRow("available") << QByteArray("MemTotal:  1000 kB\nMemFree: 10 kB\n"
-                                                 "MemAvailable:   250 kB\n")
-                                   << quint64(1024000) << 75;
-        QTest::newRow("all free") << QByteArray("MemTotal: 2000 kB\nMemAvailable: 2000 kB\n")
-                                  << quint64(2048000) << 0;
-        QTest::newRow("old kernel without MemAvailable")
-            << QByteArray("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 100 kB\nCached: 300 kB\n")
-            << quint64(1024000) << 50;
-        QTest::newRow("unreadable") << QByteArray("garbage\n") << quint64(0) << 0;
-        QTest::newRow("more available than total")
-            << QByteArray("MemTotal: 100 kB\nMemAvailable: 500 kB\n") << quint64(102400) << 0;
-    }
-    void meminfo() {
-        QFETCH(QByteArray, Text);
-        QFETCH(quint64, Total);
-        QFETCH(int, Load);
-        const platform::TMemoryStatus Status = platform::ParseMemInfo(Text);
-        QCOMPARE(quint64(Status.TotalPhys), Total);
-        QCOMPARE(Status.MemoryLoad, Load);
-    }
-
-    void systemFiguresAreSane() {
-        const platform::TMemoryStatus Status = platform::GlobalMemoryStatus();
-        QVERIFY(Status.TotalPhys > 0);
-        QVERIFY(Status.MemoryLoad >= 0 && Status.MemoryLoad <= 100);
     }
 
     void boxShowsQueryFiguresAnewEachTime() {

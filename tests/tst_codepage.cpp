@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCodePage)
+QTEST_GUILESS_MAIN(TestCodePage)
 #include "tst_codepage.moc"

@@ -115,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommaText)
+QTEST_GUILESS_MAIN(TestCommaText)
 #include "tst_commatext.moc"

@@ -5,8 +5,8 @@
 #include "app/PrintHook.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
+#include "gui/MessageBox.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,8 +2,8 @@
 // dialog's layout and the states before the first opening and while hidden.
 
 #include "app/remain.h"
-#include "platform/MessageBox.h"
-#include "platform/RichEdit.h"
+#include "gui/MessageBox.h"
+#include "pane/RichEdit.h"
 #include "search/FindDlg.h"
 #include "settings/SettingsFile.h"
 

@@ -4,7 +4,7 @@
 #include "app/Ruler.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "platform/RichEdit.h"
+#include "pane/RichEdit.h"
 
 namespace {
 

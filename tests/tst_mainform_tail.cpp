@@ -4,8 +4,8 @@
 
 #include "app/StatusBar.h"
 #include "app/remain.h"
+#include "gui/MessageBox.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,24 +1,17 @@
-// Files, message boxes, the hand-off between threads and the priority mapping.
+// Files, the hand-off between threads, the priority mapping and the memory figures.
 
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/MemoryStatus.h"
 #include "platform/Synchronize.h"
 #include "tests/support/TestSupport.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace platform;
-
-Q_DECLARE_METATYPE(platform::TMsgDlgType)
-Q_DECLARE_METATYPE(platform::TMsgDlgBtn)
-Q_DECLARE_METATYPE(platform::TMsgDlgButtons)
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -31,7 +24,6 @@ private slots:
         testsupport::UseZoneWithOffset();
         QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
     }
-    void cleanup() { SetMessageBoxHook(nullptr); }
 
     void fileExists_data() {
         QTest::addColumn<QString>("Name");
@@ -102,89 +94,6 @@ private slots:
         QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
     }
 
-    // What a box asks for reaches the hook: the kind's title unless one is given.
-    void messageHook_data() {
-        QTest::addColumn<TMsgDlgType>("Type");
-        QTest::addColumn<QString>("Title");
-        QTest::addColumn<QString>("ExpectedTitle");
-        QTest::newRow("warning") << TMsgDlgType::Warning << QString() << QStringLiteral("警告");
-        QTest::newRow("error") << TMsgDlgType::Error << QString() << QStringLiteral("エラー");
-        QTest::newRow("information")
-            << TMsgDlgType::Information << QString() << QStringLiteral("情報");
-        QTest::newRow("confirmation")
-            << TMsgDlgType::Confirmation << QString() << QStringLiteral("確認");
-        QTest::newRow("own title")
-            << TMsgDlgType::Error << QStringLiteral("Vantrel") << QStringLiteral("Vantrel");
-    }
-    void messageHook() {
-        QFETCH(TMsgDlgType, Type);
-        QFETCH(QString, Title);
-        QFETCH(QString, ExpectedTitle);
-        TMessageBoxRequest Seen{};
-        SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
-            Seen = Request;
-            return TMsgDlgBtn::No;
-        });
-        const TMsgDlgButtons Buttons{TMsgDlgBtn::Yes, TMsgDlgBtn::No};
-        QCOMPARE(MessageDlg(QStringLiteral("text"), Type, Buttons, TMsgDlgBtn::Yes, Title),
-                 TMsgDlgBtn::No);
-        QCOMPARE(Seen.Title, ExpectedTitle);
-        QCOMPARE(Seen.Text, QStringLiteral("text"));
-        QCOMPARE(Seen.Type, Type);
-        QCOMPARE(Seen.Buttons, Buttons);
-        QCOMPARE(Seen.Focus, TMsgDlgBtn::Yes);
-    }
-
-    // The real box: captions in order, the focused button as default, Esc as the program
-    // says, and the answer of the button pressed.
-    void messageBox_data() {
-        QTest::addColumn<TMsgDlgButtons>("Buttons");
-        QTest::addColumn<TMsgDlgBtn>("Focus");
-        QTest::addColumn<QStringList>("Captions");
-        QTest::addColumn<QString>("Default");
-        QTest::addColumn<QString>("Escape");
-        QTest::newRow("OK only") << TMsgDlgButtons{TMsgDlgBtn::OK} << TMsgDlgBtn::OK
-                                 << QStringList{QStringLiteral("OK")} << QStringLiteral("OK")
-                                 << QStringLiteral("OK");
-        QTest::newRow("yes, no, cancel")
-            << TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}
-            << TMsgDlgBtn::Yes
-            << QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"),
-                           QStringLiteral("キャンセル")}
-            << QStringLiteral("はい(&Y)") << QStringLiteral("キャンセル");
-        QTest::newRow("focus on no")
-            << TMsgDlgButtons{TMsgDlgBtn::Yes, TMsgDlgBtn::No} << TMsgDlgBtn::No
-            << QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}
-            << QStringLiteral("いいえ(&N)") << QString();
-    }
-    void messageBox() {
-        QFETCH(TMsgDlgButtons, Buttons);
-        QFETCH(TMsgDlgBtn, Focus);
-        QFETCH(QStringList, Captions);
-        QFETCH(QString, Default);
-        QFETCH(QString, Escape);
-        const TMessageBoxRequest Request{QStringLiteral("確認"), QStringLiteral("<b>x</b>"),
-                                         TMsgDlgType::Confirmation, Buttons, Focus};
-        auto Box = CreateMessageBox(Request);
-        QCOMPARE(Box->windowTitle(), QStringLiteral("確認"));
-        QCOMPARE(Box->text(), QStringLiteral("<b>x</b>"));
-        QCOMPARE(Box->textFormat(), Qt::PlainText);
-        QCOMPARE(Box->icon(), QMessageBox::Question);
-        QStringList Shown;
-        for (QAbstractButton* Button : Box->buttons())
-            Shown << Button->text();
-        Shown.sort();
-        QStringList Sorted = Captions;
-        Sorted.sort();
-        QCOMPARE(Shown, Sorted);
-        QVERIFY(Box->defaultButton());
-        QCOMPARE(Box->defaultButton()->text(), Default);
-        QCOMPARE(Box->escapeButton() ? Box->escapeButton()->text() : QString(), Escape);
-        Box->show();
-        Box->defaultButton()->click();
-        QCOMPARE(MessageBoxAnswer(*Box), Focus);
-    }
-
     // Hand-offs made by a worker run on the UI thread, in order; WaitForWorker runs them while
     // it waits, with no event loop.
     void handOffsRunInOrderOnUiThread() {
@@ -226,6 +135,37 @@ private slots:
         QVERIFY(!Worker->isRunning());
     }
 
+    void meminfo_data() {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::addColumn<quint64>("Total");
+        QTest::addColumn<int>("Load");
+        QTest::newRow("available") << QByteArray("MemTotal:  1000 kB\nMemFree: 10 kB\n"
+                                                 "MemAvailable:   250 kB\n")
+                                   << quint64(1024000) << 75;
+        QTest::newRow("all free") << QByteArray("MemTotal: 2000 kB\nMemAvailable: 2000 kB\n")
+                                  << quint64(2048000) << 0;
+        QTest::newRow("old kernel without MemAvailable")
+            << QByteArray("MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 100 kB\nCached: 300 kB\n")
+            << quint64(1024000) << 50;
+        QTest::newRow("unreadable") << QByteArray("garbage\n") << quint64(0) << 0;
+        QTest::newRow("more available than total")
+            << QByteArray("MemTotal: 100 kB\nMemAvailable: 500 kB\n") << quint64(102400) << 0;
+    }
+    void meminfo() {
+        QFETCH(QByteArray, Text);
+        QFETCH(quint64, Total);
+        QFETCH(int, Load);
+        const platform::TMemoryStatus Status = platform::ParseMemInfo(Text);
+        QCOMPARE(quint64(Status.TotalPhys), Total);
+        QCOMPARE(Status.MemoryLoad, Load);
+    }
+
+    void systemFiguresAreSane() {
+        const platform::TMemoryStatus Status = platform::GlobalMemoryStatus();
+        QVERIFY(Status.TotalPhys > 0);
+        QVERIFY(Status.MemoryLoad >= 0 && Status.MemoryLoad <= 100);
+    }
+
     void priorities_data() {
         QTest::addColumn<int>("Priority");
         QTest::addColumn<int>("Expected");
@@ -245,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlatform)
+QTEST_GUILESS_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -178,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileStrings)
+QTEST_GUILESS_MAIN(TestProfileStrings)
 #include "tst_profilestrings.moc"

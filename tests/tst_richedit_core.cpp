@@ -2,7 +2,7 @@
 // cannot be undone and empty the undo history, the modified flag, the capacity limit, and
 // line and offset arithmetic.
 
-#include "platform/RichEdit.h"
+#include "pane/RichEdit.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

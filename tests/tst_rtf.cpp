@@ -1,7 +1,7 @@
 // The RTF writer: the control words each format produces, and documents read back by unrtf.
 
-#include "platform/RichEdit.h"
-#include "platform/RtfWriter.h"
+#include "pane/RichEdit.h"
+#include "pane/RtfWriter.h"
 
 #include <QProcess>
 #include <QRegularExpression>

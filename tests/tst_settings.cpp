@@ -2,8 +2,8 @@
 // as, what a save leaves in the file, and a save that cannot write.
 
 #include "app/remain.h"
+#include "gui/MessageBox.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 

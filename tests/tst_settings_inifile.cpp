@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(TestIniFile)
 #include "tst_settings_inifile.moc"

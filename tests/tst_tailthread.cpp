@@ -741,5 +741,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTailThread)
+QTEST_GUILESS_MAIN(TestTailThread)
 #include "tst_tailthread.moc"

@@ -4,7 +4,7 @@
 // drive tail sessions through the window, with message boxes recorded instead of shown.
 
 #include "app/remain.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,8 +2,8 @@
 // text's font, styles, size, colour, character set and pitch; paragraph indents, alignment
 // and bullets; the pane's background colour and formatting rectangle.
 
-#include "platform/Colors.h"
-#include "platform/RichEdit.h"
+#include "gui/Colors.h"
+#include "pane/RichEdit.h"
 
 #include <QApplication>
 #include <QPalette>

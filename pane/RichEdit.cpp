@@ -1,4 +1,4 @@
-#include "platform/RichEdit.h"
+#include "pane/RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "platform/RtfWriter.h"
+#include "pane/RtfWriter.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "platform/Colors.h"
+#include "gui/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

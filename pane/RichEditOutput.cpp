@@ -1,6 +1,6 @@
+#include "pane/RichEdit.h"
+#include "pane/RtfWriter.h"
 #include "platform/CodePage.h"
-#include "platform/RichEdit.h"
-#include "platform/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

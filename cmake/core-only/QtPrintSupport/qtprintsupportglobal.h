@@ -1,0 +1,4 @@
+// Stands first on the include path of the engine's targets in place of Qt's own header, which
+// every Qt PrintSupport header includes: the engine (platform/, tail/, the settings file classes)
+// builds on Qt Core alone, so code that needs this header belongs in gui/, pane/ or above.
+#error "Qt PrintSupport header included in the engine, which builds on Qt Core alone"
