@@ -74,7 +74,28 @@ const char* const Corpus[] = {
     "結果: ○ 次回 → 06:00",
     "ｻｰﾋﾞｽ ﾃｲｼ",
 };
-constexpr int CorpusLines = sizeof(Corpus) / sizeof(Corpus[0]);
+
+// The hardest case: a line that holds one word and nothing else. Two kanji in EUC-JP are also
+// four half-width katakana in Shift_JIS, and the other way round.
+const char* const Words[] = {
+    "接続",   "失敗",     "成功",   "完了",      "開始",   "終了",     "異常",     "正常",
+    "警告",   "処理",     "送信",   "受信",      "認証",   "削除",     "更新",     "登録",
+    "取消",   "実行",     "停止",   "起動",      "再試行", "容量不足", "時間切れ", "未登録",
+    "設定値", "障害発生", "復旧",   "保存",      "読込",   "書込",     "待機",     "中断",
+    "例外",   "通信断",   "再起動", "初期化",    "検索",   "帳票",     "ﾃﾞｰﾀ",     "ﾌｧｲﾙ",
+    "ｴﾗｰ",    "ｻｰﾊﾞｰ",    "ﾛｸﾞｲﾝ",  "ﾛｸﾞｱｳﾄ",    "ﾕｰｻﾞｰ",  "ﾊﾟｽﾜｰﾄﾞ",  "ｼｽﾃﾑ",     "ﾊﾞｯｸｱｯﾌﾟ",
+    "ｷｬﾝｾﾙ",  "ﾀｲﾑｱｳﾄ",   "ﾘﾄﾗｲ",   "ｺﾋﾟｰ",      "ﾒｰﾙ",    "ｻｰﾋﾞｽ",    "ﾃｰﾌﾞﾙ",    "ﾚｺｰﾄﾞ",
+    "ｷｬｯｼｭ",  "ﾒﾓﾘ",      "ﾃﾞｨｽｸ",  "ﾈｯﾄﾜｰｸ",    "ﾌﾟﾛｾｽ",  "ｼﾞｮﾌﾞ",    "ｽﾃｰﾀｽ",    "ｺﾏﾝﾄﾞ",
+    "ｴﾝｼﾞﾝ",  "ｾｯｼｮﾝ",    "ﾌｫﾙﾀﾞ",  "ﾄﾗﾝｻﾞｸｼｮﾝ",
+};
+
+QList<const char*> LogLines() {
+    return QList<const char*>(std::begin(Corpus), std::end(Corpus));
+}
+
+QList<const char*> WordLines() {
+    return QList<const char*>(std::begin(Words), std::end(Words));
+}
 
 struct TCase {
     TEncoding Encoding;
@@ -88,9 +109,9 @@ const TCase Cases[] = {{TEncoding::Utf8, "UTF-8"},
 
 // The corpus in one encoding, one byte string per line. ISO-2022-JP has no half-width
 // katakana; those lines are written in full-width katakana, as a mailer would.
-QList<QByteArray> EncodedCorpus(const TCase& Case) {
+QList<QByteArray> EncodedCorpus(const TCase& Case, const QList<const char*>& Texts) {
     QList<QByteArray> Lines;
-    for (const char* Line : Corpus) {
+    for (const char* Line : Texts) {
         QString Text = QString::fromUtf8(Line);
         if (Case.Encoding == TEncoding::Iso2022Jp)
             Text = Text.normalized(QString::NormalizationForm_KC);
@@ -139,14 +160,18 @@ TEncoding UchardetDetect(const QByteArray& Sample, bool* Certain) {
 
 // Prints one table row per encoding: right answers, "no clue" answers and wrong answers among
 // all samples of each size, how many answers were not sure, and the mean time per detection.
-void Accuracy(const char* Name, const TDetector& Detect, int Rounds) {
-    std::printf("\n%s: right / no clue / wrong of %d samples (answers not sure), µs per sample\n",
-                Name, CorpusLines);
-    std::printf("  %-12s %27s %27s %27s\n", "encoding", "1 line", "5 lines", "50 lines");
+void Accuracy(const char* Name, const TDetector& Detect, const QList<const char*>& Texts,
+              const QList<int>& Counts, int Rounds) {
+    std::printf("\n%s: right / no clue / wrong of %lld samples (answers not sure), µs per sample\n",
+                Name, static_cast<long long>(Texts.size()));
+    std::printf("  %-12s", "encoding");
+    for (const int Count : Counts)
+        std::printf(" %22d line%s", Count, Count > 1 ? "s" : " ");
+    std::printf("\n");
     for (const TCase& Case : Cases) {
-        const QList<QByteArray> Lines = EncodedCorpus(Case);
+        const QList<QByteArray> Lines = EncodedCorpus(Case, Texts);
         std::printf("  %-12s", qPrintable(platform::EncodingDisplayName(Case.Encoding)));
-        for (const int Count : {1, 5, 50}) {
+        for (const int Count : Counts) {
             int Right = 0, NoClue = 0, Wrong = 0, Unsure = 0;
             const QList<QByteArray> All = Samples(Lines, Count);
             QElapsedTimer Timer;
@@ -180,12 +205,12 @@ void DecodeCost(int Rounds) {
         double Total = 0;
         for (const char* Line : Corpus)
             Total += QString::fromUtf8(Line).size();
-        return Total / CorpusLines;
+        return Total / std::size(Corpus);
     }());
     QList<TCase> All(std::begin(Cases), std::end(Cases));
     All.append({TEncoding::Utf16LE, "UTF-16LE"});
     for (const TCase& Case : All) {
-        QList<QByteArray> Lines = EncodedCorpus(Case);
+        QList<QByteArray> Lines = EncodedCorpus(Case, LogLines());
         if (Case.Encoding == TEncoding::Iso2022Jp)
             for (QByteArray& Line : Lines)
                 Line = platform::Iso2022JpToEucJp(Line);
@@ -201,7 +226,7 @@ void DecodeCost(int Rounds) {
                     static_cast<long long>(Check / Rounds));
     }
     // ISO-2022-JP also pays for its conversion to EUC-JP.
-    const QList<QByteArray> Iso = EncodedCorpus(Cases[3]);
+    const QList<QByteArray> Iso = EncodedCorpus(Cases[3], LogLines());
     QElapsedTimer Timer;
     Timer.start();
     qsizetype Check = 0;
@@ -219,16 +244,15 @@ int main(int argc, char* argv[]) {
     QCoreApplication Application(argc, argv);
     const bool Small = Application.arguments().contains(QStringLiteral("--small"));
     const int Rounds = Small ? 1 : 50;
-    std::printf("Encoding detection on %d Japanese log lines%s\n", CorpusLines,
-                Small ? " (small run)" : "");
-    Accuracy(
-        "Vantrel detector",
-        [](const QByteArray& Sample, bool* Certain) {
-            return platform::DetectEncoding(Sample, Certain);
-        },
-        Rounds);
+    std::printf("Encoding detection on Japanese log text%s\n", Small ? " (small run)" : "");
+    const TDetector Own = [](const QByteArray& Sample, bool* Certain) {
+        return platform::DetectEncoding(Sample, Certain);
+    };
+    Accuracy("Vantrel detector, log lines", Own, LogLines(), {1, 5, 50}, Rounds);
+    Accuracy("Vantrel detector, one word alone", Own, WordLines(), {1}, Rounds);
 #ifdef VANTREL_HAVE_UCHARDET
-    Accuracy("libuchardet", UchardetDetect, Rounds);
+    Accuracy("libuchardet, log lines", UchardetDetect, LogLines(), {1, 5, 50}, Rounds);
+    Accuracy("libuchardet, one word alone", UchardetDetect, WordLines(), {1}, Rounds);
 #else
     std::printf("\nlibuchardet: not found at build time (libuchardet-dev), not compared\n");
 #endif

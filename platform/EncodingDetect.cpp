@@ -78,7 +78,7 @@ int HalfWidthCost(int C, int Previous) {
     if (C <= 0xA5) // ｡｢｣､･
         return 7;
     if (C >= 0xA7 && C <= 0xAF) // small kana
-        return AfterKana ? 3 : 10;
+        return AfterKana ? 2 : 10;
     if (C == 0xB0) // ｰ
         return AfterKana ? 1 : 10;
     if (C == 0xDE) // ﾞ after ｳ, ｶ..ﾄ, ﾊ..ﾎ
@@ -95,6 +95,7 @@ struct TReading {
     long long Cost = 0;
     qsizetype Invalid = 0; // bytes that made no character
     bool Cut = false;      // the sample ends inside a character
+    bool Wide = false;     // UTF-8: holds a character of three or four bytes
 
     void Bad() {
         Cost += InvalidCost;
@@ -225,6 +226,8 @@ int Utf8Cost(char32_t Code) {
         return 4;                         // Japanese punctuation, full- and half-width forms
     if (Code >= 0x4E00 && Code <= 0x9FFF) // CJK ideographs
         return 5;
+    if (Code < 0x100) // Latin-1: accented letters, degree, plus-minus, micro
+        return 5;
     return Code < 0x800 ? 8 : Code < 0x10000 ? 9 : 10;
 }
 
@@ -249,6 +252,7 @@ TReading ReadUtf8(QByteArrayView S) {
             ++I;
         } else {
             R.Cost += Utf8Cost(Code);
+            R.Wide = R.Wide || Length > 2;
             I += Length;
         }
     }
@@ -289,7 +293,8 @@ TEncoding DetectEncoding(QByteArrayView Sample, bool* Certain) {
             return TEncoding::Auto;
         }
         const TReading Utf8 = ReadUtf8(Sample);
-        if (Utf8.Invalid == 0 && !Utf8.Cut)
+        const bool ValidUtf8 = Utf8.Invalid == 0 && !Utf8.Cut;
+        if (ValidUtf8 && Utf8.Wide)
             return TEncoding::Utf8;
 
         // The cheapest reading wins; on equal prices the earlier in this list, Shift_JIS being
@@ -302,6 +307,17 @@ TEncoding DetectEncoding(QByteArrayView Sample, bool* Certain) {
         for (const auto& Reading : Readings)
             if (Reading.second.Cost < Best->second.Cost)
                 Best = &Reading;
+        if (ValidUtf8) {
+            // Valid UTF-8 of two-byte characters only (Latin, Greek, Cyrillic) stays UTF-8
+            // unless a faultless Japanese reading is far likelier: two kanji in EUC-JP are
+            // also two Latin letters in UTF-8.
+            if (Best->second.Invalid > 0 || Best->second.Cost * 3 >= Utf8.Cost * 2) {
+                Sure = Best->first == TEncoding::Utf8 || Best->second.Invalid > 0;
+                return TEncoding::Utf8;
+            }
+            Sure = false;
+            return Best->first;
+        }
         // Text has few faults; binary bytes or another code page have many in every reading.
         if (Best->second.Invalid * 8 > High)
             return TEncoding::System;

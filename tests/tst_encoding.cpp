@@ -99,6 +99,16 @@ private slots:
             << Encoded("Shift_JIS", "ｼｽﾃﾑ ｴﾗｰ code=12") << TEncoding::ShiftJis;
         QTest::newRow("Shift_JIS: half-width words of even length")
             << Encoded("Shift_JIS", "ﾃﾞｰﾀ ﾁｪｯｸ OK") << TEncoding::ShiftJis;
+        QTest::newRow("Shift_JIS: voiced-sound marks where words have them")
+            << Encoded("Shift_JIS", "ﾃﾞｰﾀﾍﾞｰｽ") << TEncoding::ShiftJis;
+        // Its EUC-JP reading is six level-1 kanji and a byte before the line end that starts
+        // no character.
+        QTest::newRow("Shift_JIS: long half-width word")
+            << Encoded("Shift_JIS", "ｼｽﾃﾑﾒﾝﾃﾅﾝｽﾁｭｳ\r\n") << TEncoding::ShiftJis;
+        // 帳票 in EUC-JP, C4 A2 C9 BC, is also valid UTF-8 (U+0122 U+027C).
+        QTest::newRow("EUC-JP that is valid UTF-8 by chance")
+            << Encoded("EUC-JP", "帳票\r\n") << TEncoding::EucJp;
+        QTest::newRow("UTF-8 Cyrillic") << Encoded("UTF-8", "Ошибка") << TEncoding::Utf8;
         QTest::newRow("EUC-JP: half-width katakana only")
             << Encoded("EUC-JP", "ｼｽﾃﾑ ｴﾗｰ code=12") << TEncoding::EucJp;
         QTest::newRow("EUC-JP: kanji only") << Encoded("EUC-JP", "接続失敗") << TEncoding::EucJp;
