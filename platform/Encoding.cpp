@@ -249,15 +249,24 @@ QByteArray Iso2022JpToEucJp(QByteArrayView Bytes, TIso2022JpState* State) {
     enum { Ascii, Jis0208, Jis0212, Katakana };
     TIso2022JpState Local;
     TIso2022JpState& St = State ? *State : Local;
-    QByteArray In = St.Pending + Bytes.toByteArray();
-    St.Pending.clear();
-    QByteArray Out;
-    Out.reserve(In.size());
+    QByteArray Joined;
+    if (!St.Pending.isEmpty()) {
+        Joined = St.Pending + Bytes.toByteArray();
+        St.Pending.clear();
+    }
+    const QByteArrayView In = Joined.isEmpty() ? Bytes : QByteArrayView(Joined);
+    // No byte becomes more than two (a katakana byte gets its 8E), so twice the input suffices.
+    QByteArray Out(In.size() * 2, Qt::Uninitialized);
+    char* P = Out.data();
+    auto Finish = [&] {
+        Out.truncate(P - Out.constData());
+        return Out;
+    };
     for (qsizetype I = 0; I < In.size();) {
         const unsigned char C = Byte(In, I);
         if (C == 0x1B) {
-            // Escape sequences are 3 or 4 bytes; one cut at the end waits for the next piece.
-            const QByteArrayView Rest = QByteArrayView(In).sliced(I);
+            // Escape sequences are 3 to 6 bytes; one cut at the end waits for the next piece.
+            const QByteArrayView Rest = In.sliced(I);
             struct {
                 const char* Sequence;
                 int Mode;
@@ -276,11 +285,11 @@ QByteArray Iso2022JpToEucJp(QByteArrayView Bytes, TIso2022JpState* State) {
                 }
                 if (State && Rest.size() < Sequence.size() && Sequence.startsWith(Rest)) {
                     St.Pending = Rest.toByteArray();
-                    return Out;
+                    return Finish();
                 }
             }
             if (!Matched)
-                Out += In.at(I++); // an unknown escape is kept as it is
+                *P++ = In[I++]; // an unknown escape is kept as it is
             continue;
         }
         if (C == 0x0E || C == 0x0F) { // SO / SI: half-width katakana in and out
@@ -292,31 +301,31 @@ QByteArray Iso2022JpToEucJp(QByteArrayView Bytes, TIso2022JpState* State) {
             St.Mode = Ascii;
         const bool Graphic = C >= 0x21 && C <= 0x7E;
         if (St.Mode == Katakana && Graphic) {
-            Out += '\x8E';
-            Out += static_cast<char>(C | 0x80);
+            *P++ = '\x8E';
+            *P++ = static_cast<char>(C | 0x80);
             ++I;
         } else if ((St.Mode == Jis0208 || St.Mode == Jis0212) && Graphic) {
             if (I + 1 >= In.size() && State) {
                 St.Pending = QByteArray(1, static_cast<char>(C));
-                return Out;
+                return Finish();
             }
             const unsigned char Next = I + 1 < In.size() ? Byte(In, I + 1) : 0;
             if (Next < 0x21 || Next > 0x7E) { // half a character: kept as it is
-                Out += static_cast<char>(C);
+                *P++ = static_cast<char>(C);
                 ++I;
                 continue;
             }
             if (St.Mode == Jis0212)
-                Out += '\x8F';
-            Out += static_cast<char>(C | 0x80);
-            Out += static_cast<char>(Next | 0x80);
+                *P++ = '\x8F';
+            *P++ = static_cast<char>(C | 0x80);
+            *P++ = static_cast<char>(Next | 0x80);
             I += 2;
         } else {
-            Out += static_cast<char>(C);
+            *P++ = static_cast<char>(C);
             ++I;
         }
     }
-    return Out;
+    return Finish();
 }
 
 } // namespace platform

@@ -12,8 +12,10 @@ namespace platform {
 // reading wins. A short line decides well because a real text's bytes are nearly always
 // invalid in the other encoding (CP932 hiragana 82 9F..F1 has a lead byte EUC-JP lacks), and
 // where they are not (EUC-JP read as CP932 gives half-width katakana two for each character),
-// the reading with twice the characters costs about twice as much.
-// UTF-8 is read the same way, so a UTF-8 log with a stray broken byte still reads as UTF-8.
+// the reading with twice the characters costs about twice as much. Half-width katakana are
+// priced with the kana before them: a voiced-sound mark, long-vowel mark or small kana after a
+// kana is cheap, as in real words (ﾃﾞｰﾀ, ﾌｧｲﾙ), so those beat the kanji that the same bytes make
+// in EUC-JP. UTF-8 is read the same way, so a UTF-8 log with a stray broken byte stays UTF-8.
 
 namespace {
 

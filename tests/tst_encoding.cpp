@@ -108,6 +108,8 @@ private slots:
         // 帳票 in EUC-JP, C4 A2 C9 BC, is also valid UTF-8 (U+0122 U+027C).
         QTest::newRow("EUC-JP that is valid UTF-8 by chance")
             << Encoded("EUC-JP", "帳票\r\n") << TEncoding::EucJp;
+        QTest::newRow("UTF-8 with a stray Latin-1 byte")
+            << (Encoded("UTF-8", "INFO 接続に失敗しました caf") + "\xE9\r\n") << TEncoding::Utf8;
         QTest::newRow("UTF-8 Cyrillic") << Encoded("UTF-8", "Ошибка") << TEncoding::Utf8;
         QTest::newRow("EUC-JP: half-width katakana only")
             << Encoded("EUC-JP", "ｼｽﾃﾑ ｴﾗｰ code=12") << TEncoding::EucJp;
