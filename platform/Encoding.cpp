@@ -32,8 +32,9 @@ TEncoding ByteRules(TEncoding Encoding) {
     return TEncoding::System;
 }
 
-// Qt's converter name for an encoding (ICU's converters in Debian's Qt; "Shift_JIS" there is
-// Microsoft's CP932 table: NEC and IBM extensions, 81 60 as U+FF5E).
+// Qt's converter name for an encoding (ICU's converters in Debian's Qt; "CP932" and
+// "Windows-31J" name the same one). Both tables are Microsoft's: "Shift_JIS" is CP932 with the
+// NEC and IBM extensions, and both give U+FF5E for the wave dash (81 60, A1 C1).
 const char* ConverterName(TEncoding Encoding) {
     switch (Encoding) {
     case TEncoding::ShiftJis:
