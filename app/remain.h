@@ -164,7 +164,7 @@ public:
     TAction* N11 = nullptr;
     TAction* pmFont = nullptr;
 
-    // ---- State (the F fields below; tests read it through these) ----
+    // ---- State (kept in the private F fields below; read and set through these) ----
     // The document's name: the followed file, the name it was last saved under, or "(無題)".
     const QString& FileName() const { return FFileName; }
     // The pane that last had the focus; the edit commands and search act on it.

@@ -71,7 +71,8 @@ extern TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
 // TAboutBox::ShowModal: gets the filled box, returns the modal result.
 extern TDialogHook<int(TAboutBox& Box)> AboutBox;
 
-// Takes every hook's answer as it is now; calling the result puts them all back to it.
+// Takes every hook's answer as it is now; calling the result puts them all back to it. A new
+// hook joins the list in Save as well.
 std::function<void()> Save();
 
 } // namespace dialoghooks
