@@ -10,7 +10,7 @@ FORMAT=$(command -v clang-format-14 || command -v clang-format)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -d '' listed < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h')
 else
-    mapfile -d '' listed < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) \
+    mapfile -d '' listed < <(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) \
         -type f -print0)
 fi
 files=()
