@@ -1,10 +1,34 @@
 #!/usr/bin/env bash
-# Set-up, configure, build (warnings as errors) and run the whole test suite.
+# Set-up, then everything CI holds: the C++ files' formatting against the committed
+# .clang-format, the Debug build with warnings as errors and the whole test suite, then the test
+# suite once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Arguments go to both ctest runs (e.g. -R tst_rtf); VANTREL_SANITIZE=OFF in the environment
+# leaves out the sanitizer pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
+JOBS=$(nproc)
+step() { echo "test.sh: $1 (at ${SECONDS}s)"; }
+
+step "formatting"
+bash scripts/check-format.sh
+
+step "build in $BUILD_DIR, warnings as errors"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON
-cmake --build "$BUILD_DIR" -j"$(nproc)"
-cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+cmake --build "$BUILD_DIR" -j"$JOBS"
+step "tests"
+(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS" "$@")
+
+if [ "${VANTREL_SANITIZE:-ON}" != OFF ]; then
+    # A build folder of its own (ccache keeps its objects apart from the plain build's). The
+    # tests of what is installed check packaging, not code, and ran above.
+    step "build in $BUILD_DIR-sanitize with AddressSanitizer and UBSan"
+    cmake -S . -B "$BUILD_DIR-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON \
+        -DVANTREL_SANITIZE=ON
+    cmake --build "$BUILD_DIR-sanitize" -j"$JOBS"
+    step "tests under the sanitizers"
+    (cd "$BUILD_DIR-sanitize" &&
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS" -LE install "$@")
+fi
+step "done"
