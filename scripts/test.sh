@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
 JOBS=$(nproc)
+# ccache shares objects between checkouts at different paths (CI's clean checkout included):
+# paths under the checkout are hashed relative to it, and the build folder's path is not hashed.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 step() { echo "test.sh: $1 (at ${SECONDS}s)"; }
 
 step "formatting"
