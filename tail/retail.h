@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "tail/FileFingerprint.h"
+#include "tail/LineSplitter.h"
 #include "tail/redefines.h"
 
 #include <QByteArray>
@@ -59,7 +60,7 @@ public:
     void SetChunkSize(std::int64_t Bytes) { FChunkSize = Bytes > 0 ? Bytes : 1; }
 
     // Longest line handed over whole, in bytes; a longer line comes in pieces of this size.
-    void SetMaxLineLength(qsizetype Bytes) { FMaxLineLength = Bytes > 0 ? Bytes : 1; }
+    void SetMaxLineLength(qsizetype Bytes) { FLineSplitter.SetMaxLineLength(Bytes); }
 
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
     // them once the thread has ended.
@@ -75,7 +76,7 @@ public:
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
 
     static constexpr std::int64_t DefaultChunkSize = 64 * 1024;
-    static constexpr qsizetype DefaultMaxLineLength = 1024 * 1024;
+    static constexpr qsizetype DefaultMaxLineLength = TLineSplitter::DefaultMaxLineLength;
 
 protected:
     void run() override; // Execute
@@ -124,7 +125,8 @@ private:
     TFileFingerprint FFingerprint;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
-    qsizetype FMaxLineLength = DefaultMaxLineLength;
+    // Cuts what is read into lines; empty between two reads.
+    TLineSplitter FLineSplitter;
     QByteArray FMainLine;
     QByteArray FSubLine;
     int FKeywordPos = 0;
