@@ -8,7 +8,6 @@
 #include "tail/redefines.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -99,6 +98,8 @@ private:
     QString FFileName;
     std::unique_ptr<platform::TReadStream> FStream;
     TTailSink* FSink;
+    // Locks, waits and shared flags are the standard library's (std::mutex,
+    // std::condition_variable, std::atomic) throughout the worker.
     // True from construction, so a Stop made before the thread runs is never lost.
     std::atomic<bool> FRunning{true};
     std::mutex FPauseLock;
@@ -115,8 +116,9 @@ private:
     TColor FKeywordColor = 0;
     TFontStyles FKeywordStyle = 0;
 
-    mutable QMutex FKeywordLock;
-    mutable QMutex FFilterLock;
+    // Each list has its own lock, never held during a hand-off.
+    mutable std::mutex FKeywordLock;
+    mutable std::mutex FFilterLock;
     QList<QByteArray> FKeywords;
     QList<QByteArray> FFilters;
 
