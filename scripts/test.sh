@@ -8,3 +8,7 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+
+# Fuzz targets of the parsers of hand-edited text, once the suite has passed: a clang build in
+# build/fuzz, then each target for a fixed 20 s (scripts/fuzz.sh).
+(cd "$(git rev-parse --show-toplevel)" && bash scripts/fuzz.sh 20)
