@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/DialogHooks.h"
 #include "gui/Fonts.h"
 #include "platform/MemoryStatus.h"
 
@@ -83,14 +84,12 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
     FormCreate();
 }
 
-std::function<int(TAboutBox& Box)> TAboutBox::ShowModalHook;
-
 int TAboutBox::ShowModal() {
     // The box opens in the middle of the screen, wherever the main window stands.
     if (QScreen* Screen = parentWidget() ? parentWidget()->screen() : screen())
         move(Screen->geometry().center() - QPoint(width() / 2, height() / 2));
-    if (ShowModalHook)
-        return ShowModalHook(*this);
+    if (const auto Hook = dialoghooks::AboutBox.Answer())
+        return Hook(*this);
     return exec();
 }
 

@@ -4,7 +4,6 @@
 // memory and memory load at the moment the box was created.
 
 #include <QDialog>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -25,9 +24,8 @@ public:
     QLabel* FreeRes;
     QPushButton* OKButton;
 
-    // Shows the box modally; tests answer it through ShowModalHook instead.
+    // Shows the box modally; tests answer it through dialoghooks::AboutBox instead.
     int ShowModal();
-    static std::function<int(TAboutBox& Box)> ShowModalHook;
 
     // Fills PhysMem and FreeRes from the current memory figures.
     void FormCreate();

@@ -4,7 +4,7 @@
 
 TAction::TAction(const QString& Name, QObject* Parent) : QAction(Parent) {
     setObjectName(Name);
-    // Shortcuts are routed by the main window; Qt must never register one of its own.
+    // Shortcuts are routed by TShortcutRouter; Qt must never register one of its own.
     setShortcutContext(Qt::WidgetShortcut);
     connect(this, &QAction::triggered, this, [this] {
         // The handler owns the check mark: undo Qt's own toggle before it runs.

@@ -3,8 +3,8 @@
 // Commands of the main window: actions kept in action lists, and the menu items and tool
 // buttons bound to them. An action carries caption, category, shortcut, image index, hint and
 // handler; a bound item takes all of these from its action and follows its enabled state.
-// Shortcuts are routed by the main window itself (see TShortcutRouter), so they are shown in
-// menus but never registered with Qt's own shortcut map.
+// Shortcuts are routed by TShortcutRouter (ShortcutRouter.h), so they are shown in menus but
+// never registered with Qt's own shortcut map.
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 #include "app/FileDialogs.h"
 
-#include <QFileDialog>
+#include "gui/DialogHooks.h"
 
-std::function<bool(TFileDialog& Dialog)> TFileDialog::ExecuteHook;
+#include <QFileDialog>
 
 QStringList TFileDialog::NameFilters() const {
     const QStringList Parts = Filter.split(QLatin1Char('|'));
@@ -50,8 +50,8 @@ void TFileDialog::TakeChoice(const QFileDialog& Dialog) {
 }
 
 bool TFileDialog::Execute(QWidget* Parent) {
-    if (ExecuteHook)
-        return ExecuteHook(*this);
+    if (const auto Hook = dialoghooks::FileDialog.Answer())
+        return Hook(*this);
     QFileDialog Dialog(Parent);
     SetUp(Dialog);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())

@@ -5,7 +5,6 @@
 // initial folder, title, chosen file name and the read-only flag.
 
 #include <QString>
-#include <functional>
 
 class QFileDialog;
 class QWidget;
@@ -24,11 +23,8 @@ public:
     bool ReadOnly = false;
 
     // Shows the dialog; true when the user confirmed a file (FileName and FilterIndex hold the
-    // choice).
+    // choice). Tests answer it through dialoghooks::FileDialog.
     bool Execute(QWidget* Parent = nullptr);
-
-    // Test hook: when set, Execute calls it instead of showing the dialog.
-    static std::function<bool(TFileDialog& Dialog)> ExecuteHook;
 
     // Qt name filters for Filter: every label keeps its text; "*.*" matches every file.
     QStringList NameFilters() const;

@@ -1,6 +1,7 @@
 #include "app/FontDialog.h"
 
 #include "gui/Colors.h"
+#include "gui/DialogHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-std::function<bool(TFontDialog& Dialog)> TFontDialog::ExecuteHook;
 
 namespace {
 
@@ -162,8 +161,8 @@ TFontDialog::TFontDialog(QWidget* Parent)
 }
 
 bool TFontDialog::Execute() {
-    if (ExecuteHook)
-        return ExecuteHook(*this);
+    if (const auto Hook = dialoghooks::FontDialog.Answer())
+        return Hook(*this);
     edtFace->setFocus();
     return exec() == QDialog::Accepted;
 }

@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QFont>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -31,11 +30,9 @@ public:
     TColor Color() const;
     void SetColor(TColor Color);
 
-    // Shows the dialog modally; true when the user confirmed with OK.
+    // Shows the dialog modally; true when the user confirmed with OK. Tests answer it through
+    // dialoghooks::FontDialog.
     bool Execute();
-    // Test hook: when set, Execute calls it with the filled dialog instead of its modal loop;
-    // its answer is whether the dialog was confirmed.
-    static std::function<bool(TFontDialog& Dialog)> ExecuteHook;
 
     // The style captions, in the order of the style list: regular, italic, bold, bold italic.
     static QStringList StyleNames();

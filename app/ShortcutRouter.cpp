@@ -1,10 +1,12 @@
 #include "app/ShortcutRouter.h"
 
-#include "app/remain.h"
+#include "app/Actions.h"
+#include "pane/RichEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -30,10 +32,82 @@ bool IsAltText(const QKeyEvent* Event) {
     return !Text.isEmpty() && Text.at(0).isPrint();
 }
 
+// Enabled state of a menu item. Qt reports a hidden item as disabled; a hidden item still
+// takes its shortcut, so it answers with its action's state instead.
+bool ItemEnabled(const TAction* Item) {
+    if (Item->isVisible())
+        return Item->isEnabled();
+    return !Item->Link() || Item->Link()->isEnabled();
+}
+
+// The first item of a menu bearing Key, looked for depth-first in menu order, hidden items
+// included. Enabled tells whether the item and all its parent menus are enabled.
+TAction* FindShortcutItem(const QList<QAction*>& Items, const QKeySequence& Key,
+                          bool ParentsEnabled, bool& Enabled) {
+    for (QAction* Item : Items) {
+        if (QMenu* Sub = Item->menu()) {
+            if (TAction* Found = FindShortcutItem(Sub->actions(), Key,
+                                                  ParentsEnabled && Item->isEnabled(), Enabled))
+                return Found;
+            continue;
+        }
+        auto* Own = qobject_cast<TAction*>(Item);
+        if (Own && !Own->isSeparator() && Own->ShortCut() == Key) {
+            Enabled = ParentsEnabled && ItemEnabled(Own);
+            return Own;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-TShortcutRouter::TShortcutRouter(TMainForm* Form) : QObject(Form), FForm(Form) {
+TShortcutRouter::TShortcutRouter(QWidget* Window, QMenuBar* MainMenu,
+                                 QList<const TActionList*> Lists,
+                                 std::function<void()> UpdateActions)
+    : QObject(Window), FWindow(Window), FMainMenu(MainMenu), FLists(std::move(Lists)),
+      FUpdateActions(std::move(UpdateActions)) {
     qApp->installEventFilter(this);
+}
+
+TAction* TShortcutRouter::FindShortcut(const QKeySequence& Key, QWidget* Focus,
+                                       bool FromOtherWindow, bool& Enabled) const {
+    // 1. The pop-up menus of the focused control and of the controls around it.
+    if (!FromOtherWindow) {
+        for (QWidget* W = Focus; W; W = W->parentWidget()) {
+            if (auto* Pane = qobject_cast<TRichEdit*>(W); Pane && Pane->PopupMenu()) {
+                if (TAction* Item =
+                        FindShortcutItem(Pane->PopupMenu()->actions(), Key, true, Enabled))
+                    return Item;
+            }
+        }
+    }
+    // 2. The main menu, hidden items included.
+    if (TAction* Item = FindShortcutItem(FMainMenu->actions(), Key, true, Enabled))
+        return Item;
+    // 3. The action lists: the first enabled action bearing the key.
+    for (const TActionList* List : FLists) {
+        for (TAction* Action : List->Actions) {
+            if (Action->ShortCut() == Key && Action->isEnabled()) {
+                Enabled = true;
+                return Action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool TShortcutRouter::Route(const QKeySequence& Key, QWidget* Focus, bool FromOtherWindow) {
+    if (FUpdateActions)
+        FUpdateActions();
+    bool Enabled = false;
+    TAction* Taker = FindShortcut(Key, Focus, FromOtherWindow, Enabled);
+    if (!Taker)
+        return false;
+    // A disabled item swallows the key without acting.
+    if (Enabled)
+        Taker->Execute();
+    return true;
 }
 
 bool TShortcutRouter::eventFilter(QObject* Watched, QEvent* Event) {
@@ -52,7 +126,7 @@ bool TShortcutRouter::eventFilter(QObject* Watched, QEvent* Event) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
     // While a modal dialog is open the main window does not take keys; the dialog's own
     // accelerators come through Qt's shortcut map before the key press arrives here.
-    if (QApplication::activeModalWidget() || !FForm->isEnabled())
+    if (QApplication::activeModalWidget() || !FWindow->isEnabled())
         return Type == QEvent::KeyPress && IsAltText(Key);
     const QKeySequence Sequence = KeyOf(Key);
     if (Sequence.isEmpty())
@@ -62,17 +136,18 @@ bool TShortcutRouter::eventFilter(QObject* Watched, QEvent* Event) {
     // claim: its accelerators (buttons, labels, check boxes) are in Qt's shortcut map, which
     // is asked only when the override is left unclaimed, and a key it takes never arrives
     // as a key press.
-    const bool OtherWindow = Target->window() != FForm;
+    const bool OtherWindow = Target->window() != FWindow;
     if (Type == QEvent::ShortcutOverride) {
         // Claim the key so that neither Qt's shortcut map nor the control's own key handling
         // acts on it; the key press that follows is routed below.
-        if (!OtherWindow && FForm->RouteShortcut(Sequence, Target, false, /*DryRun=*/true)) {
+        bool Enabled = false;
+        if (!OtherWindow && FindShortcut(Sequence, Target, false, Enabled)) {
             Event->accept();
             return true;
         }
         return false;
     }
-    if (FForm->RouteShortcut(Sequence, Target, OtherWindow, /*DryRun=*/false))
+    if (Route(Sequence, Target, OtherWindow))
         return true;
     return IsAltText(Key);
 }

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/Ruler.h"
+#include "app/ShortcutRouter.h"
 #include "app/StatusBar.h"
 
 #include <QApplication>
@@ -39,6 +40,9 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TMainForm::~TMainForm() {
+    // No key is routed through the menus and actions while they are torn down.
+    delete FRouter;
+    FRouter = nullptr;
     // Closing the window moves the focus while the base classes are torn down; the
     // application's focus signal must not reach this half-destroyed window then.
     disconnect(qApp, nullptr, this, nullptr);

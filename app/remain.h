@@ -164,26 +164,22 @@ public:
     TAction* N11 = nullptr;
     TAction* pmFont = nullptr;
 
-    // ---- State ----
-    // The program's command line (arguments after the program name); FormShow follows the
-    // file named by the first one.
-    QStringList FCommandLine;
-    // The document's name (the caption shows it): the followed file, or the name it was last
-    // saved under; the placeholder "(無題)" while there is neither.
-    QString FFileName;
-    // The followed file: set by opening, dropping or the command line, never by saving, so a
-    // resume follows the log and not a saved copy. Empty while no file has been opened.
-    QString FTailFileName;
-    bool FShown = false;
-    TRichEdit* FActiveEditor = nullptr;
-    TTailOptions FTailOptions;
-    TTailThread* FTailThread = nullptr; // owned; released by StopTail
-    // True while a keyword span is being coloured (HighlightLastLine).
-    bool FMarkingKeyword = false;
-    // Formatting tool bar and ruler state.
-    bool FRefreshing = false;
-    int FMarkerGrabOffset = 0;
-    bool FMarkerDragging = false;
+    // ---- State (kept in the private F fields below; read and set through these) ----
+    // The document's name: the followed file, the name it was last saved under, or "(無題)".
+    const QString& FileName() const { return FFileName; }
+    // The pane that last had the focus; the edit commands and search act on it.
+    TRichEdit* ActiveEditor() const { return FActiveEditor; }
+    // The options the next tail session starts with.
+    const TTailOptions& TailOptions() const { return FTailOptions; }
+    // Replaces the options as the options dialog does: they take effect at the next start,
+    // never in a running worker.
+    void SetTailOptions(const TTailOptions& Options) { FTailOptions = Options; }
+    // The running worker; null while no session runs.
+    const TTailThread* TailThread() const { return FTailThread; }
+    // Replaces the program's command line, whose first argument FormShow follows.
+    void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
+    // True while a ruler marker is being dragged.
+    bool MarkerDragging() const { return FMarkerDragging; }
 
     // ---- Lifecycle (remain.cpp) ----
     void FormCreate();
@@ -201,12 +197,6 @@ public:
     // Updates every action as the application does when idle: the list's update handler,
     // then the disabling of enabled actions without a handler.
     void UpdateActions();
-    // Offers a key to the command table as a shortcut; true when it was taken (run or
-    // swallowed by a disabled item). FromOtherWindow: the key was typed in another modeless
-    // window of the program, so the pop-up menus are not looked at.
-    // DryRun: only tell whether the key would be taken.
-    bool RouteShortcut(const QKeySequence& Key, QWidget* Focus, bool FromOtherWindow,
-                       bool DryRun = false);
     // Asks for UpdateActions at the next idle moment of the event loop.
     void ScheduleActionUpdate();
 
@@ -327,6 +317,28 @@ private:
     TAction* NewItem(QMenu* Menu, const QString& Name, TAction* Link);
     TAction* NewSeparator(QMenu* Menu, const QString& Name);
 
+    // ---- State ----
+    // The program's command line (arguments after the program name); FormShow follows the
+    // file named by the first one.
+    QStringList FCommandLine;
+    // The document's name (the caption shows it): the followed file, or the name it was last
+    // saved under; the placeholder "(無題)" while there is neither.
+    QString FFileName;
+    // The followed file: set by opening, dropping or the command line, never by saving, so a
+    // resume follows the log and not a saved copy. Empty while no file has been opened.
+    QString FTailFileName;
+    bool FShown = false;
+    TRichEdit* FActiveEditor = nullptr;
+    TTailOptions FTailOptions;
+    TTailThread* FTailThread = nullptr; // owned; released by StopTail
+    // True while a keyword span is being coloured (HighlightLastLine).
+    bool FMarkingKeyword = false;
+    // Formatting tool bar and ruler state.
+    bool FRefreshing = false;
+    int FMarkerGrabOffset = 0;
+    bool FMarkerDragging = false;
+
+    // Routes the shortcut keys through the menus and action lists (ShortcutRouter.h).
     TShortcutRouter* FRouter = nullptr;
     bool FUpdatePending = false;
 };

@@ -1,5 +1,5 @@
-// The command table: actions, main menu, pop-up menu, the enabling of the edit commands, and
-// the routing of shortcut keys.
+// The command table: actions, main menu, pop-up menu and the enabling of the edit commands.
+// The shortcut keys are routed by TShortcutRouter, built here from the menus and action lists.
 
 #include "app/Application.h"
 #include "app/Ruler.h"
@@ -300,7 +300,8 @@ void TMainForm::BindEvents() {
     // The first idle moment sets the edit commands' states.
     ScheduleActionUpdate();
 
-    FRouter = new TShortcutRouter(this);
+    FRouter = new TShortcutRouter(this, MainMenu, {&ActionList1, &ActionList2, &ActionList3},
+                                  [this] { UpdateActions(); });
 }
 
 #undef HANDLER
@@ -334,71 +335,4 @@ void TMainForm::ScheduleActionUpdate() {
         return;
     FUpdatePending = true;
     QTimer::singleShot(0, this, &TMainForm::UpdateActions);
-}
-
-namespace {
-
-// Enabled state of a menu item. Qt reports a hidden item as disabled; a hidden item still
-// takes its shortcut, so it answers with its action's state instead.
-bool ItemEnabled(const TAction* Item) {
-    if (Item->isVisible())
-        return Item->isEnabled();
-    return !Item->Link() || Item->Link()->isEnabled();
-}
-
-// The first item of Menu bearing Key, looked for depth-first in menu order, hidden items
-// included. Enabled tells whether the item and all its parent menus are enabled.
-TAction* FindShortcutItem(const QList<QAction*>& Items, const QKeySequence& Key,
-                          bool ParentsEnabled, bool& Enabled) {
-    for (QAction* Item : Items) {
-        if (QMenu* Sub = Item->menu()) {
-            if (TAction* Found = FindShortcutItem(Sub->actions(), Key,
-                                                  ParentsEnabled && Item->isEnabled(), Enabled))
-                return Found;
-            continue;
-        }
-        auto* Own = qobject_cast<TAction*>(Item);
-        if (Own && !Own->isSeparator() && Own->ShortCut() == Key) {
-            Enabled = ParentsEnabled && ItemEnabled(Own);
-            return Own;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-bool TMainForm::RouteShortcut(const QKeySequence& Key, QWidget* Focus, bool FromOtherWindow,
-                              bool DryRun) {
-    if (!DryRun)
-        UpdateActions();
-    bool Enabled = false;
-    TAction* Item = nullptr;
-    // 1. The pop-up menus of the focused control and of the controls around it.
-    if (!FromOtherWindow) {
-        for (QWidget* W = Focus; W && !Item; W = W->parentWidget()) {
-            if (auto* Pane = qobject_cast<TRichEdit*>(W); Pane && Pane->PopupMenu())
-                Item = FindShortcutItem(Pane->PopupMenu()->actions(), Key, true, Enabled);
-        }
-    }
-    // 2. The main menu, hidden items included.
-    if (!Item)
-        Item = FindShortcutItem(MainMenu->actions(), Key, true, Enabled);
-    if (Item) {
-        // A disabled item swallows the key without acting.
-        if (!DryRun && Enabled)
-            Item->Execute();
-        return true;
-    }
-    // 3. The action lists.
-    for (TActionList* List : {&ActionList1, &ActionList2, &ActionList3}) {
-        for (TAction* Action : List->Actions) {
-            if (Action->ShortCut() == Key && Action->isEnabled()) {
-                if (!DryRun)
-                    Action->Execute();
-                return true;
-            }
-        }
-    }
-    return false;
 }

@@ -1,8 +1,9 @@
 // Document commands on the upper pane: new, save, save as, print, clear, exit, closing, and
 // the save question asked before a dropped file replaces the document.
 
-#include "app/PrintHook.h"
 #include "app/remain.h"
+
+#include "gui/DialogHooks.h"
 #include "platform/FileWrite.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 
 using platform::TMsgDlgBtn;
 using platform::TMsgDlgType;
-
-std::function<bool(QPrinter& Printer)> PrintDialogHook;
 
 namespace {
 
@@ -147,8 +146,8 @@ void TMainForm::FilePrint(QObject* /*Sender*/) {
     if (!Printer)
         Printer = new QPrinter(QPrinter::HighResolution);
     bool Confirmed;
-    if (PrintDialogHook) {
-        Confirmed = PrintDialogHook(*Printer);
+    if (const auto Hook = dialoghooks::PrintDialog.Answer()) {
+        Confirmed = Hook(*Printer);
     } else {
         if (!PrintDialog)
             PrintDialog = new QPrintDialog(Printer, this);

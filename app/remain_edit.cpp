@@ -4,9 +4,9 @@
 
 #include "app/remain.h"
 
-#include "app/EditDialogs.h"
 #include "app/FontDialog.h"
 #include "gui/Colors.h"
+#include "gui/DialogHooks.h"
 #include "search/FindDlg.h"
 
 #include <QApplication>
@@ -17,24 +17,6 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QWindow>
-
-namespace editdialogs {
-
-namespace {
-TColorAnswer& ColorHook() {
-    static TColorAnswer Hook;
-    return Hook;
-}
-} // namespace
-
-void SetColorDialogHook(TColorAnswer Answer) {
-    ColorHook() = std::move(Answer);
-}
-const TColorAnswer& ColorDialogHook() {
-    return ColorHook();
-}
-
-} // namespace editdialogs
 
 namespace {
 
@@ -113,19 +95,20 @@ void TMainForm::miWordWarpClick(QObject*) {
 
 void TMainForm::miEditBGClick(QObject*) {
     const QColor Initial = ColorToQColor(MainEditor->BGColor());
-    std::optional<QColor> Chosen;
-    if (const auto& Hook = editdialogs::ColorDialogHook()) {
-        Chosen = Hook(Initial);
+    QColor Chosen = Initial;
+    bool Confirmed;
+    if (const auto Hook = dialoghooks::ColorDialog.Answer()) {
+        Confirmed = Hook(Chosen);
     } else {
         if (!ColorDialog1)
             ColorDialog1 = new QColorDialog(this);
         ColorDialog1->setCurrentColor(Initial);
-        if (ColorDialog1->exec() == QDialog::Accepted)
-            Chosen = ColorDialog1->selectedColor();
+        Confirmed = ColorDialog1->exec() == QDialog::Accepted;
+        Chosen = ColorDialog1->selectedColor();
     }
-    if (!Chosen || !Chosen->isValid())
+    if (!Confirmed || !Chosen.isValid())
         return;
-    const TColor Color = Chosen->red() | (Chosen->green() << 8) | (Chosen->blue() << 16);
+    const TColor Color = Chosen.red() | (Chosen.green() << 8) | (Chosen.blue() << 16);
     MainEditor->SetBGColor(Color);
     SubEditor->SetBGColor(Color);
 }

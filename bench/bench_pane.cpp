@@ -71,17 +71,18 @@ void ThroughTheWindow(int Lines, int Every, const char* Label) {
         }
     }
     TMainForm Form;
-    Form.FTailOptions = TTailOptions{};
-    Form.FTailOptions.CheckFileSize = true;
-    Form.FTailOptions.SleepTime = 10;
-    Form.FTailOptions.Priority = 3;
-    Form.FTailOptions.AllOutput = true;
-    Form.FTailOptions.OutCounter = true;
-    Form.FTailOptions.UseKeyword = true;
-    Form.FTailOptions.Keywords = "ERROR";
-    Form.FTailOptions.KeywordFlags[0] = true;
-    Form.FTailOptions.KeywordColor = clRed;
-    Form.FTailOptions.KeywordStyle = fsBold;
+    TTailOptions Options;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 10;
+    Options.Priority = 3;
+    Options.AllOutput = true;
+    Options.OutCounter = true;
+    Options.UseKeyword = true;
+    Options.Keywords = "ERROR";
+    Options.KeywordFlags[0] = true;
+    Options.KeywordColor = clRed;
+    Options.KeywordStyle = fsBold;
+    Form.SetTailOptions(Options);
     Form.show();
 
     using Clock = std::chrono::steady_clock;

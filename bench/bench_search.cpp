@@ -1,6 +1,7 @@
 // Search and save on a large pane: F3 and Shift+F3 for a hit near the end, a hit near the top
 // and no hit, and saving the pane as text and as RTF. Prints figures; --small for a quick run.
 
+#include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
 #include "pane/RichEdit.h"
 #include "platform/FileWrite.h"
@@ -62,7 +63,7 @@ int main(int argc, char* argv[]) {
     Pane.setPlainText(Lines.join(QLatin1Char('\n')));
 
     int Boxes = 0;
-    platform::SetMessageBoxHook([&Boxes](const platform::TMessageBoxRequest&) {
+    dialoghooks::MessageDlg.Set([&Boxes](const platform::TMessageBoxRequest&) {
         ++Boxes;
         return platform::TMsgDlgBtn::OK;
     });

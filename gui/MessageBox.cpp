@@ -1,5 +1,7 @@
 #include "gui/MessageBox.h"
 
+#include "gui/DialogHooks.h"
+
 #include "platform/Synchronize.h"
 
 #include <QAbstractButton>
@@ -7,14 +9,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
-#include <mutex>
 
 namespace platform {
 
 namespace {
-
-std::mutex gHookLock;
-TMessageBoxHook gHook;
 
 const char* const ButtonProperty = "vantrelButton";
 
@@ -99,11 +97,6 @@ QString KindTitle(TMsgDlgType Type) {
     return QString();
 }
 
-void SetMessageBoxHook(TMessageBoxHook Hook) {
-    std::lock_guard Lock(gHookLock);
-    gHook = std::move(Hook);
-}
-
 std::unique_ptr<QMessageBox> CreateMessageBox(const TMessageBoxRequest& Request, QWidget* Parent) {
     auto Box = std::make_unique<QMessageBox>(Parent);
     Box->setIcon(IconFor(Request.Type));
@@ -138,12 +131,7 @@ TMsgDlgBtn MessageDlg(const QString& Text, TMsgDlgType Type, const TMsgDlgButton
     const TMessageBoxRequest Request{Title.isEmpty() ? KindTitle(Type) : Title, Text, Type,
                                      Buttons.isEmpty() ? TMsgDlgButtons{TMsgDlgBtn::OK} : Buttons,
                                      Focus};
-    TMessageBoxHook Hook;
-    {
-        std::lock_guard Lock(gHookLock);
-        Hook = gHook;
-    }
-    if (Hook)
+    if (const auto Hook = dialoghooks::MessageDlg.Answer())
         return Hook(Request);
 
     // A box is a widget: from a worker thread it is shown on the UI thread instead.

@@ -1,12 +1,11 @@
 #pragma once
 
 // The one function through which every message box of the program goes: the four kinds with
-// their titles and icons, the program's button captions, the focused button. Tests install a
-// hook that answers a box without a modal loop.
+// their titles and icons, the program's button captions, the focused button. Tests answer a
+// box without a modal loop through dialoghooks::MessageDlg (gui/DialogHooks.h).
 
 #include <QList>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -38,15 +37,11 @@ QString ButtonCaption(TMsgDlgBtn Button);
 // Title of a kind: "警告", "エラー", "情報", "確認".
 QString KindTitle(TMsgDlgType Type);
 
-// The box MessageDlg shows when no hook is set: kind's icon, buttons in the given order with the
-// program's captions, Focus as the default button, the escape button as above.
+// The box MessageDlg shows when no test answers it: kind's icon, buttons in the given order with
+// the program's captions, Focus as the default button, the escape button as above.
 std::unique_ptr<QMessageBox> CreateMessageBox(const TMessageBoxRequest& Request,
                                               QWidget* Parent = nullptr);
 // The answer a box built by CreateMessageBox gives after it has closed (Cancel if none).
 TMsgDlgBtn MessageBoxAnswer(const QMessageBox& Box);
-
-// Test hook: when set, MessageDlg calls it instead of showing a box and returns its answer.
-using TMessageBoxHook = std::function<TMsgDlgBtn(const TMessageBoxRequest&)>;
-void SetMessageBoxHook(TMessageBoxHook Hook);
 
 } // namespace platform

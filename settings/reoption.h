@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QFrame>
-#include <functional>
 
 class QCheckBox;
 class QColorDialog;
@@ -52,16 +51,10 @@ public:
     void SetSleepTime(std::int32_t Value);
     std::int32_t GetSleepTime() const;
 
-    // Shows the dialog modally and returns its result (QDialog::Accepted for OK).
+    // Shows the dialog modally and returns its result (QDialog::Accepted for OK). Tests answer
+    // it through dialoghooks::TailOptionDialog, and its colour dialog through
+    // dialoghooks::ColorDialog.
     int ShowModal();
-
-    // Test hooks. The modal hook replaces the modal run: it gets the dialog, already loaded,
-    // and returns the result. The colour hook answers the colour dialog: it gets the colour
-    // the dialog would open on and returns true with the chosen colour, or false for cancel.
-    using TModalHook = std::function<int(TfrmTailOption&)>;
-    using TColorDialogHook = std::function<bool(QColor&)>;
-    static void SetModalHook(TModalHook Hook);
-    static void SetColorDialogHook(TColorDialogHook Hook);
 
     void FormShow();
     void btnOkClick();

@@ -4,6 +4,7 @@
 #include "settings/reoption.h"
 
 #include "gui/Colors.h"
+#include "gui/DialogHooks.h"
 #include "platform/CodePage.h"
 #include "settings/IntText.h"
 
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-TfrmTailOption::TModalHook ModalHook;
-TfrmTailOption::TColorDialogHook ColorDialogHook;
 
 // Each item keeps its entry's bytes, so an entry that the display cannot show exactly is still
 // stored back unchanged.
@@ -88,14 +86,6 @@ void CheckAll(QListWidget* List, bool Checked) {
 
 } // namespace
 
-void TfrmTailOption::SetModalHook(TModalHook Hook) {
-    ModalHook = std::move(Hook);
-}
-
-void TfrmTailOption::SetColorDialogHook(TColorDialogHook Hook) {
-    ColorDialogHook = std::move(Hook);
-}
-
 void TfrmTailOption::SetSleepTime(std::int32_t Value) {
     edtSleepTime->setText(QString::number(Value));
 }
@@ -145,9 +135,9 @@ void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
 }
 
 int TfrmTailOption::ShowModal() {
-    if (ModalHook) {
+    if (const auto Hook = dialoghooks::TailOptionDialog.Answer()) {
         setResult(QDialog::Rejected);
-        return ModalHook(*this);
+        return Hook(*this);
     }
     return exec();
 }
@@ -247,8 +237,8 @@ void TfrmTailOption::btnAllCancel2Click() {
 void TfrmTailOption::pnlKwColorClick() {
     QColor Chosen = FLastColor;
     bool Confirmed;
-    if (ColorDialogHook) {
-        Confirmed = ColorDialogHook(Chosen);
+    if (const auto Hook = dialoghooks::ColorDialog.Answer()) {
+        Confirmed = Hook(Chosen);
     } else {
         if (!dlgColor)
             dlgColor = new QColorDialog(this);

@@ -10,6 +10,7 @@
 #include "about/reabout.h"
 #include "app/remain.h"
 #include "platform/MemoryStatus.h"
+#include "tests/support/DialogHooksGuard.h"
 
 class TestAbout : public QObject {
     Q_OBJECT
@@ -50,20 +51,20 @@ private slots:
     }
 
     void helpAboutOpensAFreshBoxEachTime() {
+        testsupport::TDialogHooksGuard Hooks;
         TMainForm Form;
         int Load = 10;
         platform::SetMemoryQuery([&] { return platform::TMemoryStatus{1048576000, Load}; });
         QStringList Shown;
         QList<QPointer<TAboutBox>> Boxes;
-        TAboutBox::ShowModalHook = [&](TAboutBox& Box) {
+        dialoghooks::AboutBox.Set([&](TAboutBox& Box) {
             Shown << Box.FreeRes->text();
             Boxes << QPointer<TAboutBox>(&Box);
             return int(QDialog::Rejected);
-        };
+        });
         Form.HelpAbout(Form.HelpAboutItem);
         Load = 55;
         Form.HelpAbout(Form.HelpAboutItem);
-        TAboutBox::ShowModalHook = nullptr;
         QCOMPARE(Shown, QStringList({"10 %", "55 %"}));
         // Each box is gone once its modal loop has ended.
         QCOMPARE(Boxes.size(), 2);

@@ -2,12 +2,12 @@
 // gives, the save warnings and questions, failing saves, printing to PDF, new and clear.
 
 #include "app/FileDialogs.h"
-#include "app/PrintHook.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QtTest>
+#include <optional>
 
 using platform::TMessageBoxRequest;
 using platform::TMsgDlgBtn;
@@ -71,6 +72,7 @@ private:
     // Makes the save dialog answer with Name (in the temporary folder) and filter Filter.
     void AnswerSaveDialog(const QString& Name, int Filter);
 
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
     TMainForm* Form = nullptr;
     QTemporaryDir* Dir = nullptr;
     QList<TMessageBoxRequest> Boxes;
@@ -86,14 +88,15 @@ void TestDocument::init() {
     Boxes.clear();
     Answers.clear();
     DialogTitles.clear();
-    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+    Hooks.emplace();
+    dialoghooks::MessageDlg.Set([this](const TMessageBoxRequest& Request) {
         Boxes << Request;
         return Answers.isEmpty() ? TMsgDlgBtn::Cancel : Answers.takeFirst();
     });
-    TFileDialog::ExecuteHook = [this](TFileDialog& Dialog) {
+    dialoghooks::FileDialog.Set([this](TFileDialog& Dialog) {
         DialogTitles << Dialog.Title;
         return false;
-    };
+    });
     Form = new TMainForm;
 }
 
@@ -102,9 +105,7 @@ void TestDocument::cleanup() {
     Form = nullptr;
     delete Dir;
     Dir = nullptr;
-    platform::SetMessageBoxHook(nullptr);
-    TFileDialog::ExecuteHook = nullptr;
-    PrintDialogHook = nullptr;
+    Hooks.reset();
     SetSettingsFileName(QString());
 }
 
@@ -123,12 +124,12 @@ void TestDocument::FillDocument() {
 
 void TestDocument::AnswerSaveDialog(const QString& Name, int Filter) {
     const QString Path = Dir->filePath(Name);
-    TFileDialog::ExecuteHook = [this, Path, Filter](TFileDialog& Dialog) {
+    dialoghooks::FileDialog.Set([this, Path, Filter](TFileDialog& Dialog) {
         DialogTitles << Dialog.Title;
         Dialog.FileName = Path;
         Dialog.FilterIndex = Filter;
         return true;
-    };
+    });
 }
 
 void TestDocument::saveDialogTakesThePickedFilter_data() {
@@ -184,7 +185,7 @@ void TestDocument::saveAs() {
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
     // The document takes the name as chosen (with the extension the filter added).
     const QString Named = QFileInfo(chosen).suffix().isEmpty() ? written : chosen;
-    QCOMPARE(Form->FFileName, Dir->filePath(Named));
+    QCOMPARE(Form->FileName(), Dir->filePath(Named));
     QCOMPARE(Form->windowTitle(), Named + QStringLiteral(" - Vantrel"));
     QVERIFY(!Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
@@ -261,7 +262,7 @@ void TestDocument::saveOverFollowedFile() {
     QCOMPARE(DialogTitles.size(), saveAsOpened ? 1 : 0);
     QCOMPARE(Form->MainEditor->Modified(), !written);
     QCOMPARE(Form->StatusBar->PanelText(1), written ? QString() : QStringLiteral("変更"));
-    QCOMPARE(Form->FFileName, Log);
+    QCOMPARE(Form->FileName(), Log);
 }
 
 void TestDocument::saveNeverOverwritesTheFollowedLog() {
@@ -289,7 +290,7 @@ void TestDocument::saveUntitledOpensSaveAs() {
     Form->FileSave(Form);
     QVERIFY(Boxes.isEmpty());
     QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
-    QCOMPARE(Form->FFileName, QStringLiteral("(無題)"));
+    QCOMPARE(Form->FileName(), QStringLiteral("(無題)"));
     QVERIFY(Form->MainEditor->Modified());
 }
 
@@ -344,7 +345,7 @@ void TestDocument::failingSave() {
     QCOMPARE(Boxes[1].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
     QVERIFY(Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
-    QCOMPARE(Form->FFileName, Log);
+    QCOMPARE(Form->FileName(), Log);
 
     // From its own command, save as lets the failure reach the general error handler, with
     // the name it could not create; name and mark stay.
@@ -357,7 +358,7 @@ void TestDocument::failingSave() {
                  qPrintable(Failure.Message()));
         QVERIFY(Failure.Message().contains(QStringLiteral("report.rtf")));
     }
-    QCOMPARE(Form->FFileName, Log);
+    QCOMPARE(Form->FileName(), Log);
     QVERIFY(Form->MainEditor->Modified());
 }
 
@@ -419,7 +420,7 @@ void TestDocument::dropAsksFirst() {
         Answers << static_cast<TMsgDlgBtn>(A);
     Form->DropFiles({Dropped});
     QCOMPARE(Boxes.value(0).Text, Old + QStringLiteral(" は変更されています。保存しますか？"));
-    QCOMPARE(Form->FFileName, opened ? Dropped : Old);
+    QCOMPARE(Form->FileName(), opened ? Dropped : Old);
     QCOMPARE(Form->MainEditor->TextLength() == 0, opened);
     Form->StopTail();
 }
@@ -455,16 +456,16 @@ void TestDocument::printToPdf() {
     Form->MainEditor->SetSelLength(3);
 
     // Cancelled: nothing is printed.
-    PrintDialogHook = [](QPrinter&) { return false; };
+    dialoghooks::PrintDialog.Set([](QPrinter&) { return false; });
     Form->FilePrint(Form);
     QVERIFY(!QFileInfo::exists(Pdf));
 
-    PrintDialogHook = [Pdf](QPrinter& Printer) {
+    dialoghooks::PrintDialog.Set([Pdf](QPrinter& Printer) {
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(Pdf);
         Printer.setPrintRange(QPrinter::Selection);
         return true;
-    };
+    });
     Form->FilePrint(Form);
     const QString Text = RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
     // The whole pane, not the selection, and never the lower pane.
@@ -484,7 +485,7 @@ void TestDocument::printToPdf() {
     const double Height = Word.captured(2).toDouble() - Word.captured(1).toDouble();
     QVERIFY2(Height > 7 && Height < 20, qPrintable(QString::number(Height)));
     const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
-    QVERIFY2(Info.contains(Form->FFileName), qPrintable(Info));
+    QVERIFY2(Info.contains(Form->FileName()), qPrintable(Info));
 }
 
 void TestDocument::printFailureReported() {
@@ -493,16 +494,16 @@ void TestDocument::printFailureReported() {
     const QString Pdf = Dir->filePath(QStringLiteral("plain/out.pdf"));
     Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
     FillDocument();
-    PrintDialogHook = [Pdf](QPrinter& Printer) {
+    dialoghooks::PrintDialog.Set([Pdf](QPrinter& Printer) {
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(Pdf);
         return true;
-    };
+    });
     try {
         Form->FilePrint(Form);
         QFAIL("the failed print raised nothing");
     } catch (const Exception& Failure) {
-        QCOMPARE(Failure.Message(), Form->FFileName + QStringLiteral(" を印刷できません"));
+        QCOMPARE(Failure.Message(), Form->FileName() + QStringLiteral(" を印刷できません"));
     }
 }
 
@@ -541,13 +542,15 @@ void TestDocument::closing() {
 void TestDocument::newAndClearWhileTailing() {
     const QString Log = Dir->filePath(QStringLiteral("app.log"));
     testsupport::WriteFile(Log, "");
-    Form->FTailOptions.CheckFileSize = true;
-    Form->FTailOptions.SleepTime = 20;
+    TTailOptions Options = Form->TailOptions();
+    Options.CheckFileSize = true;
+    Options.SleepTime = 20;
+    Form->SetTailOptions(Options);
     Form->show();
     Form->TailFile(Log);
     // Lines count as new once the worker has taken its starting position.
-    QVERIFY(Form->FTailThread);
-    QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
+    QVERIFY(Form->TailThread());
+    QTRY_VERIFY(Form->TailThread()->PollCount() > 0);
     testsupport::AppendToFile(Log, "first\n");
     QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"first"}, 20000);
 
@@ -557,7 +560,7 @@ void TestDocument::newAndClearWhileTailing() {
     QCOMPARE(Form->MainEditor->TextLength(), 0);
     QCOMPARE(Form->SubEditor->TextLength(), 0);
     QVERIFY(!Form->MainEditor->Modified());
-    QCOMPARE(Form->FFileName, Log);
+    QCOMPARE(Form->FileName(), Log);
     testsupport::AppendToFile(Log, "second\n");
     QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"second"}, 20000);
 
@@ -569,7 +572,7 @@ void TestDocument::newAndClearWhileTailing() {
     QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(!Form->FTailThread);
+    QVERIFY(!Form->TailThread());
     testsupport::AppendToFile(Log, "third\n");
     // The worker is gone, so the line can never arrive; the events it would need are run.
     QCoreApplication::processEvents();

@@ -2,10 +2,10 @@
 // dialog's field, the font and colour dialogs, word wrap, always on top, and the lower pane
 // following its newest line.
 
-#include "app/EditDialogs.h"
 #include "app/FontDialog.h"
 #include "app/remain.h"
 #include "search/FindDlg.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -61,10 +62,12 @@ private slots:
     void lowerPaneStaysWhileUserIsInIt();
 
 private:
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
     TMainForm* Form = nullptr;
 };
 
 void TestEdit::init() {
+    Hooks.emplace();
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     Form = new TMainForm;
     Form->resize(747, 502);
@@ -78,8 +81,7 @@ void TestEdit::cleanup() {
     dlgFind = nullptr;
     delete Form;
     Form = nullptr;
-    TFontDialog::ExecuteHook = nullptr;
-    editdialogs::SetColorDialogHook({});
+    Hooks.reset();
 }
 
 // Each row: which pane is active, whether the find dialog is open with its keyword partly
@@ -154,7 +156,7 @@ void TestEdit::editCommands() {
     TRichEdit* Pane = Active == "main" ? Form->MainEditor : Form->SubEditor;
     Pane->AppendLine("alpha beta");
     Pane->setFocus();
-    QTRY_COMPARE(Form->FActiveEditor, Pane);
+    QTRY_COMPARE(Form->ActiveEditor(), Pane);
     if (Command == "typeundo") {
         Pane->SetSelStart(10);
         QTest::keyClicks(Pane, "XY");
@@ -232,7 +234,7 @@ void TestEdit::editKeysActOnTheActivePane() {
     QApplication::setActiveWindow(Form);
     QVERIFY(QTest::qWaitForWindowActive(Form));
     Lower->setFocus();
-    QTRY_COMPARE(Form->FActiveEditor, Lower);
+    QTRY_COMPARE(Form->ActiveEditor(), Lower);
     Lower->SetSelStart(6);
     Lower->SetSelLength(UpperSelected ? 0 : 4);
 
@@ -266,10 +268,10 @@ void TestEdit::fontDialogChangesMainEditor() {
     if (Selected)
         Form->MainEditor->SetSelLength(4);
     Form->SubEditor->setFocus(); // the command works on MainEditor all the same
-    QTRY_COMPARE(Form->FActiveEditor, Form->SubEditor);
+    QTRY_COMPARE(Form->ActiveEditor(), Form->SubEditor);
 
     QFont Offered;
-    TFontDialog::ExecuteHook = [&](TFontDialog& Dialog) {
+    dialoghooks::FontDialog.Set([&](TFontDialog& Dialog) {
         Offered = Dialog.Font();
         Dialog.show();
         if (Confirmed) {
@@ -279,7 +281,7 @@ void TestEdit::fontDialogChangesMainEditor() {
         }
         QTest::mouseClick(Confirmed ? Dialog.btnOK : Dialog.btnCancel, Qt::LeftButton);
         return Dialog.result() == QDialog::Accepted;
-    };
+    });
     const int SizeBefore = Form->MainEditor->SelAttributes().Size();
     Form->SelectFont(Form->EditFontCmd);
 
@@ -330,7 +332,7 @@ void TestEdit::fontDialogKeepsStylesAndSetsColour() {
     Main->SelAttributes().SetColor(clRed);
 
     QString ShownStyle;
-    TFontDialog::ExecuteHook = [&](TFontDialog& Dialog) {
+    dialoghooks::FontDialog.Set([&](TFontDialog& Dialog) {
         Dialog.show();
         ShownStyle = Dialog.edtStyle->text();
         if (ColorKey) {
@@ -339,7 +341,7 @@ void TestEdit::fontDialogKeepsStylesAndSetsColour() {
         }
         QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
         return Dialog.result() == QDialog::Accepted;
-    };
+    });
     Form->SelectFont(Form->EditFontCmd);
 
     QCOMPARE(ShownStyle, TFontDialog::StyleNames().value(((Style & fsBold) ? 2 : 0) +
@@ -364,12 +366,12 @@ void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
     Main->SelAttributes().SetStyle(fsBold);
     const QString Drawn = QFontInfo(Main->SelAttributes().Font()).family();
     QString Offered;
-    TFontDialog::ExecuteHook = [&](TFontDialog& Dialog) {
+    dialoghooks::FontDialog.Set([&](TFontDialog& Dialog) {
         Dialog.show();
         Offered = Dialog.edtFace->text();
         QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
         return Dialog.result() == QDialog::Accepted;
-    };
+    });
     Form->SelectFont(Form->EditFontCmd);
     QCOMPARE(Offered, Drawn);
     QVERIFY(QFontDatabase::families().contains(Drawn));
@@ -419,9 +421,12 @@ void TestEdit::wordWrapKeepsPanes() {
 void TestEdit::backgroundColourOfBothPanes() {
     QColor Offered;
     std::optional<QColor> Answer; // cancelled
-    editdialogs::SetColorDialogHook([&](const QColor& Initial) {
-        Offered = Initial;
-        return Answer;
+    dialoghooks::ColorDialog.Set([&](QColor& Color) {
+        Offered = Color;
+        if (!Answer)
+            return false;
+        Color = *Answer;
+        return true;
     });
     // The theme's window colour: the dialog opens on the colour the pane shows.
     QCOMPARE(Form->MainEditor->BGColor(), clWindow);

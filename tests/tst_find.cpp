@@ -6,6 +6,7 @@
 #include "pane/RichEdit.h"
 #include "search/FindDlg.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,6 +21,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 using platform::TMessageBoxRequest;
 using platform::TMsgDlgBtn;
@@ -53,6 +55,7 @@ private:
     // Ctrl+F typed in MainEditor, as the user opens the dialog.
     void OpenWithCtrlF();
 
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
     QStringList FMessages;
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TMainForm> FForm;
@@ -60,8 +63,9 @@ private:
 };
 
 void TestFind::init() {
+    Hooks.emplace();
     FMessages.clear();
-    platform::SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+    dialoghooks::MessageDlg.Set([this](const TMessageBoxRequest& Request) {
         // Every box of the dialog is an information with the single button OK.
         if (Request.Type != platform::TMsgDlgType::Information ||
             Request.Buttons != platform::TMsgDlgButtons{TMsgDlgBtn::OK})
@@ -77,7 +81,7 @@ void TestFind::cleanup() {
     FDialog = nullptr;
     FForm.reset();
     FDir.reset();
-    platform::SetMessageBoxHook(nullptr);
+    Hooks.reset();
 }
 
 void TestFind::CreateWindow() {

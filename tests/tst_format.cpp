@@ -5,12 +5,14 @@
 #include "app/StatusBar.h"
 #include "app/remain.h"
 #include "gui/MessageBox.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 class TestFormat : public QObject {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
     // Press a marker at its centre, move it by Dx pixels, release it there.
     void Drag(QWidget* Marker, int Dx);
 
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
     TMainForm* Form = nullptr;
     QStringList Errors;
 };
@@ -52,7 +55,8 @@ private:
 void TestFormat::init() {
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     Errors.clear();
-    platform::SetMessageBoxHook([this](const platform::TMessageBoxRequest& Request) {
+    Hooks.emplace();
+    dialoghooks::MessageDlg.Set([this](const platform::TMessageBoxRequest& Request) {
         Errors.append(Request.Text);
         return platform::TMsgDlgBtn::OK;
     });
@@ -65,7 +69,7 @@ void TestFormat::init() {
 void TestFormat::cleanup() {
     delete Form;
     Form = nullptr;
-    platform::SetMessageBoxHook({});
+    Hooks.reset();
 }
 
 void TestFormat::Fill(const QStringList& Lines) {
@@ -273,7 +277,7 @@ void TestFormat::markerDropRestoresTruncatedIndent() {
     auto* Widget = Form->Ruler->findChild<QWidget*>(Marker);
     QVERIFY(Widget);
     Drag(Widget, 0);
-    QVERIFY(!Form->FMarkerDragging);
+    QVERIFY(!Form->MarkerDragging());
     const int Read = Marker == "FirstInd"  ? Paragraph.FirstIndent()
                      : Marker == "LeftInd" ? Paragraph.LeftIndent()
                                            : Paragraph.RightIndent();

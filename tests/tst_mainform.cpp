@@ -6,6 +6,7 @@
 #include "app/Splitter.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -52,7 +53,7 @@ void TstMainForm::cleanup() {
 
 void TstMainForm::startUpState() {
     QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
-    QCOMPARE(Form->FFileName, QStringLiteral("(無題)"));
+    QCOMPARE(Form->FileName(), QStringLiteral("(無題)"));
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(!Form->StatusBar->SimplePanel());
@@ -63,7 +64,7 @@ void TstMainForm::startUpState() {
     QCOMPARE(Form->MainEditor->TextLength(), 0);
     QCOMPARE(Form->SubEditor->TextLength(), 0);
     QTRY_VERIFY(Form->MainEditor->hasFocus());
-    QCOMPARE(Form->FActiveEditor, Form->MainEditor);
+    QCOMPARE(Form->ActiveEditor(), Form->MainEditor);
     QVERIFY(Form->miTailStart->isEnabled());
     QVERIFY(!Form->miTailEnd->isEnabled());
     QVERIFY(!Form->FileNewItem->isVisible());
@@ -144,8 +145,9 @@ void TstMainForm::qtDialogTextsAreJapanese() {
 }
 
 void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
+    testsupport::TDialogHooksGuard Hooks;
     QList<platform::TMessageBoxRequest> Boxes;
-    platform::SetMessageBoxHook([&Boxes](const platform::TMessageBoxRequest& Request) {
+    dialoghooks::MessageDlg.Set([&Boxes](const platform::TMessageBoxRequest& Request) {
         Boxes << Request;
         return platform::TMsgDlgBtn::OK;
     });
@@ -153,7 +155,6 @@ void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
         throw Exception(QStringLiteral("保存できません"));
     };
     Form->FileSaveCmd->Execute(); // the command ends; the program goes on
-    platform::SetMessageBoxHook(nullptr);
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
     QCOMPARE(Boxes[0].Text, QStringLiteral("保存できません."));

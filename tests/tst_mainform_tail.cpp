@@ -4,6 +4,7 @@
 
 #include "app/StatusBar.h"
 #include "app/remain.h"
+#include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "tests/support/TailWindowFixture.h"
@@ -84,8 +85,10 @@ void TstMainFormTail::cleanup() {
 }
 
 void TstMainFormTail::linesArriveWithPrefixes() {
-    Form->FTailOptions.OutCounter = true;
-    Form->FTailOptions.OutDateTime = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.OutCounter = true;
+    Options.OutDateTime = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
@@ -149,10 +152,12 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
     };
     if (shiftJis)
         platform::SetAnsiCodePage(platform::TCodePage::Cp932);
-    Form->FTailOptions.OutCounter = counter;
-    Form->FTailOptions.UseKeyword = true;
-    Form->FTailOptions.Keywords = Bytes(keyword);
-    Form->FTailOptions.KeywordFlags[0] = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.OutCounter = counter;
+    Options.UseKeyword = true;
+    Options.Keywords = Bytes(keyword);
+    Options.KeywordFlags[0] = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, Bytes(line) + "\nplain line\n");
@@ -175,9 +180,11 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
 // While the user works in the upper pane, the lower pane shows its newest keyword line with the
 // keyword selected, scrolled by whole lines: its top line is never cut.
 void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
-    Form->FTailOptions.UseKeyword = true;
-    Form->FTailOptions.Keywords = "error";
-    Form->FTailOptions.KeywordFlags[0] = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.UseKeyword = true;
+    Options.Keywords = "error";
+    Options.KeywordFlags[0] = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     QTRY_VERIFY(Form->MainEditor->hasFocus());
@@ -216,7 +223,9 @@ void TstMainFormTail::lineThatLooksLikeMarkupShownVerbatim() {
 }
 
 void TstMainFormTail::stopAndResume() {
-    Form->FTailOptions.OutCounter = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.OutCounter = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "one\ntwo\n");
@@ -224,7 +233,7 @@ void TstMainFormTail::stopAndResume() {
                  (QStringList{QStringLiteral("[00001] one"), QStringLiteral("[00002] two")}));
 
     Form->TailEndCmd->Execute();
-    QVERIFY(!Form->FTailThread);
+    QVERIFY(!Form->TailThread());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(Form->miTailStart->isEnabled());
     QVERIFY(!Form->miTailEnd->isEnabled());
@@ -242,14 +251,16 @@ void TstMainFormTail::stopAndResume() {
 }
 
 void TstMainFormTail::resumeKeepsAllOutput() {
-    Form->FTailOptions.AllOutput = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.AllOutput = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("existing line")});
     Form->StopTail();
     testsupport::AppendToFile(Log, "while stopped\n");
     Form->ResumeTail();
-    QVERIFY(Form->FTailOptions.AllOutput);
+    QVERIFY(Form->TailOptions().AllOutput);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "after resume\n");
     QTRY_COMPARE(Form->MainEditor->Lines(),
@@ -263,12 +274,11 @@ void TstMainFormTail::resumeFollowsTheLogAfterSaveAs() {
     QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("one")});
     Form->TailEndCmd->Execute();
     const QString Saved = Dir->filePath(QStringLiteral("saved.txt"));
-    TFileDialog::ExecuteHook = [Saved](TFileDialog& Dialog) {
+    dialoghooks::FileDialog.Set([Saved](TFileDialog& Dialog) {
         Dialog.FileName = Saved;
         return true;
-    };
+    });
     Form->FileSaveAsCmd->Execute();
-    TFileDialog::ExecuteHook = nullptr;
     QCOMPARE(Form->windowTitle(), QStringLiteral("saved.txt - Vantrel"));
 
     // The document is named after the saved file; resuming follows the log all the same.
@@ -286,7 +296,7 @@ void TstMainFormTail::resumeFollowsTheLogAfterSaveAs() {
     Form->TailStartCmd->Execute();
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイルが開かれていないか、既に存在しません."));
-    QVERIFY(!Form->FTailThread);
+    QVERIFY(!Form->TailThread());
 }
 
 void TstMainFormTail::startCommandWithoutFile() {
@@ -295,7 +305,7 @@ void TstMainFormTail::startCommandWithoutFile() {
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイルが開かれていないか、既に存在しません."));
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Warning);
     QCOMPARE(Boxes[0].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
-    QVERIFY(!Form->FTailThread);
+    QVERIFY(!Form->TailThread());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
 }
@@ -308,15 +318,14 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "shown\n");
     QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("shown")});
-    const TTailOptions Before = Form->FTailOptions;
+    const TTailOptions Before = Form->TailOptions();
 
     Form->OpenDialog.FileName = Folder;
-    TFileDialog::ExecuteHook = [Folder](TFileDialog& Dialog) {
+    dialoghooks::FileDialog.Set([Folder](TFileDialog& Dialog) {
         Dialog.FileName = Folder;
         return true;
-    };
+    });
     Form->FileOpenCmd->Execute();
-    TFileDialog::ExecuteHook = nullptr;
 
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
@@ -325,11 +334,11 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     // Stopped on the new name with empty panes.
     QCOMPARE(Form->windowTitle(), QStringLiteral("folder.log - Vantrel"));
     QCOMPARE(Form->MainEditor->TextLength(), 0);
-    QVERIFY(!Form->FTailThread);
+    QVERIFY(!Form->TailThread());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(Form->miTailStart->isEnabled());
     QVERIFY(!Form->miTailEnd->isEnabled());
-    QVERIFY(Form->FTailOptions == Before);
+    QVERIFY(Form->TailOptions() == Before);
 }
 
 void TstMainFormTail::workerEndingByItselfStopsTheSession() {
@@ -338,7 +347,7 @@ void TstMainFormTail::workerEndingByItselfStopsTheSession() {
     // A pane that is full refuses the next line; the worker's loop ends.
     Form->MainEditor->SetCapacity(10);
     testsupport::AppendToFile(Log, "short\nthis line does not fit\n");
-    QTRY_VERIFY(!Form->FTailThread);
+    QTRY_VERIFY(!Form->TailThread());
     QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("short")});
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(Form->miTailStart->isEnabled());
@@ -357,8 +366,8 @@ void TstMainFormTail::dropOpensOnlyTheFirstFile() {
     QDropEvent Drop(QPointF(100, 100), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     // Delivered straight to the window: outside a real drag, Qt's dispatch drops the event.
     static_cast<QObject*>(Form)->event(&Drop);
-    QCOMPARE(Form->FFileName, Log);
-    QVERIFY(Form->FTailThread);
+    QCOMPARE(Form->FileName(), Log);
+    QVERIFY(Form->TailThread());
     QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
 }
 
@@ -393,8 +402,8 @@ void TstMainFormTail::dropAnywhereOnTheWindow() {
         Data.setText(QStringLiteral("dragged words"));
     DropOn(Target, Data);
 
-    QCOMPARE(Form->FFileName == Log, files);
-    QCOMPARE(Form->FTailThread != nullptr, files);
+    QCOMPARE(Form->FileName() == Log, files);
+    QCOMPARE(Form->TailThread() != nullptr, files);
     const QString All = Form->MainEditor->Text() + Form->SubEditor->Text();
     QVERIFY2(!All.contains(QStringLiteral("file:")), qPrintable(All));
     QCOMPARE(All.contains(QStringLiteral("dragged words")), !files);
@@ -418,11 +427,11 @@ void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
     testsupport::AppendToFile(Log, "kept line\n");
     QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
     QVERIFY(Form->MainEditor->Modified());
-    TTailThread* Before = Form->FTailThread;
+    const TTailThread* Before = Form->TailThread();
 
     // The save question gets the answer; any later box (the overwrite warning of a save)
     // is cancelled, so no file is written.
-    platform::SetMessageBoxHook([this, answer](const TMessageBoxRequest& Request) {
+    dialoghooks::MessageDlg.Set([this, answer](const TMessageBoxRequest& Request) {
         Boxes << Request;
         return Boxes.size() == 1 ? answer : TMsgDlgBtn::Cancel;
     });
@@ -434,12 +443,12 @@ void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Confirmation);
     QCOMPARE(Boxes[0].Text, QStringLiteral("%1 は変更されています。保存しますか？").arg(Log));
     if (opened) {
-        QCOMPARE(Form->FFileName, Dropped);
+        QCOMPARE(Form->FileName(), Dropped);
         QCOMPARE(Form->MainEditor->TextLength(), 0);
-        QVERIFY(Form->FTailThread);
+        QVERIFY(Form->TailThread());
     } else {
-        QCOMPARE(Form->FFileName, Log);
-        QCOMPARE(Form->FTailThread, Before);
+        QCOMPARE(Form->FileName(), Log);
+        QCOMPARE(Form->TailThread(), Before);
         QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
     }
     // The followed file itself was never written.
@@ -460,10 +469,12 @@ void TstMainFormTail::workerPriority_data() {
 void TstMainFormTail::workerPriority() {
     QFETCH(int, priority);
     QFETCH(QThread::Priority, expected);
-    Form->FTailOptions.Priority = priority;
+    TTailOptions Options = Form->TailOptions();
+    Options.Priority = priority;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
-    QVERIFY(Form->FTailThread);
-    QCOMPARE(Form->FTailThread->priority(), expected);
+    QVERIFY(Form->TailThread());
+    QCOMPARE(Form->TailThread()->priority(), expected);
 }
 
 void TstMainFormTail::commandLine_data() {
@@ -479,7 +490,7 @@ void TstMainFormTail::commandLine() {
     QFETCH(bool, follows);
     for (QString& Argument : arguments)
         Argument = Dir->filePath(Argument);
-    Form->FCommandLine = arguments;
+    Form->SetCommandLine(arguments);
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form));
     QVERIFY(Boxes.isEmpty());
@@ -487,7 +498,7 @@ void TstMainFormTail::commandLine() {
              follows ? QStringLiteral("app.log - Vantrel") : QStringLiteral("(無題) - Vantrel"));
     QCOMPARE(Form->StatusBar->PanelText(2),
              follows ? QStringLiteral("ファイル追尾中...") : QStringLiteral("アイドル中..."));
-    QCOMPARE(bool(Form->FTailThread), follows);
+    QCOMPARE(bool(Form->TailThread()), follows);
     // The modified mark is clear right after the window is shown.
     QVERIFY(!Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QString());

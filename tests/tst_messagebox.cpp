@@ -2,6 +2,7 @@
 // captions, focused button and answer.
 
 #include "gui/MessageBox.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -18,8 +19,6 @@ class TestMessageBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetMessageBoxHook(nullptr); }
-
     // What a box asks for reaches the hook: the kind's title unless one is given.
     void messageHook_data() {
         QTest::addColumn<TMsgDlgType>("Type");
@@ -38,8 +37,9 @@ private slots:
         QFETCH(TMsgDlgType, Type);
         QFETCH(QString, Title);
         QFETCH(QString, ExpectedTitle);
+        testsupport::TDialogHooksGuard Hooks;
         TMessageBoxRequest Seen{};
-        SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        dialoghooks::MessageDlg.Set([&](const TMessageBoxRequest& Request) {
             Seen = Request;
             return TMsgDlgBtn::No;
         });

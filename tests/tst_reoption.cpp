@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "settings/reoption.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -111,7 +112,6 @@ class TestReOption : public QObject {
 
 private slots:
     void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Cp932); }
-    void cleanup() { TfrmTailOption::SetColorDialogHook({}); }
 
     void recordSurvivesControls_data() {
         QTest::addColumn<TTailOptions>("options");
@@ -349,9 +349,10 @@ private slots:
     }
 
     void colourDialogRemembersLastColour() {
+        testsupport::TDialogHooksGuard Hooks;
         QList<QColor> OpenedOn;
         QList<QColor> Answers{QColor(255, 0, 0), QColor(), QColor(0, 0, 255)};
-        TfrmTailOption::SetColorDialogHook([&](QColor& Color) {
+        dialoghooks::ColorDialog.Set([&](QColor& Color) {
             OpenedOn << Color;
             const QColor Answer = Answers.takeFirst();
             if (!Answer.isValid())

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "settings/reoption.h"
+#include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,10 +37,11 @@ class TestReOptionCommand : public QObject {
 
     QTemporaryDir FDir;
     std::unique_ptr<TMainForm> FForm;
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
 
     // Runs the command; Edit acts on the shown dialog and returns how it ends.
     void RunDialog(const std::function<void(TfrmTailOption&)>& Edit) {
-        TfrmTailOption::SetModalHook([&](TfrmTailOption& D) {
+        dialoghooks::TailOptionDialog.Set([&](TfrmTailOption& D) {
             D.show();
             Edit(D);
             D.hide();
@@ -50,12 +53,13 @@ class TestReOptionCommand : public QObject {
 private slots:
     void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Cp932); }
     void init() {
+        Hooks.emplace();
         SetSettingsFileName(FDir.filePath(QStringLiteral("vantrel.ini")));
         FForm = std::make_unique<TMainForm>();
     }
     void cleanup() {
         FForm.reset();
-        TfrmTailOption::SetModalHook({});
+        Hooks.reset();
         SetSettingsFileName(QString());
     }
 
@@ -66,9 +70,11 @@ private slots:
     }
     void cancelChangesNothing() {
         QFETCH(bool, closeBox);
-        FForm->FTailOptions.Priority = 9;
-        FForm->FTailOptions.Keywords = "one";
-        const TTailOptions Before = FForm->FTailOptions;
+        TTailOptions Options = FForm->TailOptions();
+        Options.Priority = 9;
+        Options.Keywords = "one";
+        FForm->SetTailOptions(Options);
+        const TTailOptions Before = FForm->TailOptions();
         RunDialog([&](TfrmTailOption& D) {
             D.chkOpCounter->setChecked(true);
             D.btnAllCheck->click();
@@ -77,7 +83,7 @@ private slots:
             D.edtFilterKeyword->setText(QStringLiteral("also typed"));
             closeBox ? (void)D.close() : D.btnCancel->click();
         });
-        QVERIFY(FForm->FTailOptions == Before);
+        QVERIFY(FForm->TailOptions() == Before);
 
         // The next opening shows the record again; the add boxes keep their text.
         RunDialog([&](TfrmTailOption& D) {
@@ -91,14 +97,16 @@ private slots:
     }
 
     void okReplacesTheRecord() {
-        FForm->FTailOptions.Priority = 9;
+        TTailOptions Options = FForm->TailOptions();
+        Options.Priority = 9;
+        FForm->SetTailOptions(Options);
         RunDialog([](TfrmTailOption& D) {
             QCOMPARE(D.trkThreadPriority->value(), D.trkThreadPriority->maximum());
             D.chkWatchTimeStamp->setChecked(true);
             D.btnOk->click();
         });
-        QCOMPARE(FForm->FTailOptions.Priority, 6);
-        QVERIFY(FForm->FTailOptions.CheckTimeStamp);
+        QCOMPARE(FForm->TailOptions().Priority, 6);
+        QVERIFY(FForm->TailOptions().CheckTimeStamp);
     }
 
     void keywordsSurviveDialogRecordAndFile() {
@@ -118,12 +126,12 @@ private slots:
         QList<QByteArray> Expected;
         for (const QString& Word : Typed)
             Expected << platform::DisplayToAnsi(Word);
-        QCOMPARE(CommaTextToList(FForm->FTailOptions.Keywords), Expected);
+        QCOMPARE(CommaTextToList(FForm->TailOptions().Keywords), Expected);
 
         FForm->SaveSettings();
-        const TTailOptions Saved = FForm->FTailOptions;
+        const TTailOptions Saved = FForm->TailOptions();
         FForm = std::make_unique<TMainForm>();
-        QVERIFY(FForm->FTailOptions == Saved);
+        QVERIFY(FForm->TailOptions() == Saved);
         RunDialog([&](TfrmTailOption& D) {
             QStringList Shown;
             for (int i = 0; i < D.lstFilter->count(); ++i)
@@ -152,23 +160,25 @@ private slots:
     void confirmedOptionsWaitForTheNextStart() {
         const QString Log = FDir.filePath(QStringLiteral("app.log"));
         testsupport::WriteFile(Log, QByteArray());
-        FForm->FTailOptions.SleepTime = 5;
+        TTailOptions Options = FForm->TailOptions();
+        Options.SleepTime = 5;
+        FForm->SetTailOptions(Options);
         FForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
         FForm->TailFile(Log);
-        QTRY_VERIFY(FForm->FTailThread && FForm->FTailThread->PollCount() > 0);
+        QTRY_VERIFY(FForm->TailThread() && FForm->TailThread()->PollCount() > 0);
 
         RunDialog([](TfrmTailOption& D) {
             D.chkOpCounter->setChecked(true);
             D.btnOk->click();
         });
-        QVERIFY(FForm->FTailOptions.OutCounter);
+        QVERIFY(FForm->TailOptions().OutCounter);
         testsupport::AppendToFile(Log, "one\n");
         QTRY_COMPARE(FForm->MainEditor->Lines(), QStringList{QStringLiteral("one")});
 
         FForm->TailEndCmd->Execute();
         FForm->TailStartCmd->Execute();
-        QTRY_VERIFY(FForm->FTailThread && FForm->FTailThread->PollCount() > 0);
+        QTRY_VERIFY(FForm->TailThread() && FForm->TailThread()->PollCount() > 0);
         testsupport::AppendToFile(Log, "two\n");
         QTRY_COMPARE(FForm->MainEditor->Lines(),
                      (QStringList{QStringLiteral("one"), QStringLiteral("[00001] two")}));
@@ -178,8 +188,10 @@ private slots:
         QList<QByteArray> Entries;
         for (int i = 0; i < 300; ++i)
             Entries << "k" + QByteArray::number(i);
-        FForm->FTailOptions.Keywords = ListToCommaText(Entries);
-        FForm->FTailOptions.KeywordFlags.fill(true);
+        TTailOptions Options = FForm->TailOptions();
+        Options.Keywords = ListToCommaText(Entries);
+        Options.KeywordFlags.fill(true);
+        FForm->SetTailOptions(Options);
         RunDialog([](TfrmTailOption& D) {
             QList<bool> Expected(300, true);
             for (int i = 256; i < 300; ++i)

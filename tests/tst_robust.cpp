@@ -5,6 +5,7 @@
 #include "app/FileDialogs.h"
 #include "app/StatusBar.h"
 #include "app/remain.h"
+#include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "tests/support/TailWindowFixture.h"
@@ -77,9 +78,11 @@ void TstRobust::oddLinesShownOneToALine() {
     QFETCH(QByteArray, Line);
     QFETCH(QString, Shown);
     platform::SetAnsiCodePage(platform::TCodePage(CodePage));
-    Form->FTailOptions.UseKeyword = true;
-    Form->FTailOptions.Keywords = "ERR";
-    Form->FTailOptions.KeywordFlags[0] = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.UseKeyword = true;
+    Options.Keywords = "ERR";
+    Options.KeywordFlags[0] = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, Line + "\nnext\n");
@@ -98,13 +101,15 @@ void TstRobust::binaryFileFollowed() {
         for (int Byte = 0; Byte < 256; ++Byte)
             Binary += char((Byte * 7 + Round) & 0xFF);
     testsupport::WriteFile(Log, Binary);
-    Form->FTailOptions.AllOutput = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.AllOutput = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
-    QTRY_COMPARE(Form->FTailThread ? Form->FTailThread->ReadPosition() : -1, Binary.size());
+    QTRY_COMPARE(Form->TailThread() ? Form->TailThread()->ReadPosition() : -1, Binary.size());
     testsupport::AppendToFile(Log, "\nafter\n");
     QTRY_COMPARE(Form->MainEditor->Lines().value(Form->MainEditor->LineCount() - 1),
                  QStringLiteral("after"));
-    QVERIFY(Form->FTailThread);
+    QVERIFY(Form->TailThread());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
     QVERIFY(Boxes.isEmpty());
 }
@@ -121,14 +126,16 @@ void TstRobust::fullPaneStopsTheSession() {
     QByteArray Burst;
     for (int I = 1; I <= 3000; ++I)
         Burst += "line ERR " + QByteArray::number(I) + '\n';
-    Form->FTailOptions.UseKeyword = true;
-    Form->FTailOptions.Keywords = "ERR";
-    Form->FTailOptions.KeywordFlags[0] = true;
+    TTailOptions Options = Form->TailOptions();
+    Options.UseKeyword = true;
+    Options.Keywords = "ERR";
+    Options.KeywordFlags[0] = true;
+    Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
     (Lower ? Form->SubEditor : Form->MainEditor)->SetCapacity(200);
     testsupport::AppendToFile(Log, Burst);
-    QTRY_VERIFY(!Form->FTailThread);
+    QTRY_VERIFY(!Form->TailThread());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(Form->miTailStart->isEnabled());
     QVERIFY(!Form->miTailEnd->isEnabled());
@@ -176,16 +183,15 @@ void TstRobust::unreadablePathsReported() {
     testsupport::WriteFile(Dir->filePath(QStringLiteral("plain.txt")), "x\n");
     QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("folder")));
     const QString Path = Dir->filePath(Name);
-    TFileDialog::ExecuteHook = [Path](TFileDialog& Dialog) {
+    dialoghooks::FileDialog.Set([Path](TFileDialog& Dialog) {
         Dialog.FileName = Path;
         return true;
-    };
+    });
     Form->FileOpenCmd->Execute();
-    TFileDialog::ExecuteHook = nullptr;
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Path));
-    QVERIFY(!Form->FTailThread);
+    QVERIFY(!Form->TailThread());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(Form->miTailStart->isEnabled());
     QCOMPARE(Form->windowTitle(), QFileInfo(Path).fileName() + QStringLiteral(" - Vantrel"));

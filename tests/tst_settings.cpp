@@ -5,6 +5,7 @@
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,6 +32,7 @@ class TestSettings : public QObject {
     Q_OBJECT
 
     QTemporaryDir FDir;
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
 
     QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
     QByteArray Contents() const { return testsupport::ReadFile(Path()); }
@@ -38,12 +41,13 @@ class TestSettings : public QObject {
 private slots:
     void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Utf8); }
     void init() {
+        Hooks.emplace();
         QFile::remove(Path());
         SetSettingsFileName(Path());
     }
     void cleanup() {
         SetSettingsFileName(QString());
-        platform::SetMessageBoxHook({});
+        Hooks.reset();
     }
 
     void settingsFileBesideExecutable() {
@@ -110,14 +114,14 @@ private slots:
         QFETCH(TTailOptions, expected);
         testsupport::WriteFile(Path(), file);
         auto Form = NewForm();
-        QVERIFY(Form->FTailOptions == expected);
+        QVERIFY(Form->TailOptions() == expected);
     }
 
     void firstRunTakesDefaultsAndKeepsLayout() {
         auto Layout = NewForm(); // with a file that sets nothing for the panes
         QFile::remove(Path());
         auto Form = NewForm();
-        QVERIFY(Form->FTailOptions == DefaultTailOptions());
+        QVERIFY(Form->TailOptions() == DefaultTailOptions());
         QVERIFY(!QFile::exists(Path()));
         QCOMPARE(Form->MainEditor->BGColor(), Layout->MainEditor->BGColor());
         QCOMPARE(Form->MainEditor->DefAttributes().Size(),
@@ -201,7 +205,7 @@ private slots:
         O.Priority = 6;
         O.KeywordColor = 0x00FF00;
         O.KeywordStyle = fsUnderline;
-        Form->FTailOptions = O;
+        Form->SetTailOptions(O);
         Form->SaveSettings();
         QCOMPARE(Contents(),
                  QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
@@ -213,7 +217,7 @@ private slots:
                             QByteArray::number(Form->MainEditor->BGColor()) +
                             "\nFontSize=11\nFontName=ＭＳ ゴシック\nForeColor=-2147483640\n"));
         auto Again = NewForm();
-        QVERIFY(Again->FTailOptions == O);
+        QVERIFY(Again->TailOptions() == O);
     }
 
     void handEditedFileKeepsItsOwnLines() {
@@ -238,7 +242,7 @@ private slots:
         testsupport::WriteFile(Path(), "[Tail]\r\r\nSleepTime=250\r\r\nKeywords=a,b\r"
                                        "UseKeyword=1\r\r\nPriority=5\r");
         QList<platform::TMessageBoxRequest> Boxes;
-        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+        dialoghooks::MessageDlg.Set([&](const platform::TMessageBoxRequest& Box) {
             Boxes << Box;
             return platform::TMsgDlgBtn::OK;
         });
@@ -248,12 +252,12 @@ private slots:
         Expected.Keywords = "a,b";
         Expected.UseKeyword = true;
         Expected.Priority = 5;
-        QVERIFY(Form->FTailOptions == Expected);
+        QVERIFY(Form->TailOptions() == Expected);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         QVERIFY(Form->close());
         QCOMPARE(Boxes.size(), 0);
-        QVERIFY(NewForm()->FTailOptions == Expected);
+        QVERIFY(NewForm()->TailOptions() == Expected);
         QVERIFY(Contents().startsWith("[Tail]\r\r\nSleepTime=250\r\r\nKeywords=a,b\r"));
     }
 
@@ -262,10 +266,12 @@ private slots:
         QList<QByteArray> Entries;
         for (int i = 0; i < 300; ++i)
             Entries << "k" + QByteArray::number(i);
-        Form->FTailOptions.Keywords = ListToCommaText(Entries);
-        Form->FTailOptions.KeywordFlags.fill(true);
-        Form->FTailOptions.Filter = "x";
-        Form->FTailOptions.FilterFlags[0] = true;
+        TTailOptions Options = Form->TailOptions();
+        Options.Keywords = ListToCommaText(Entries);
+        Options.KeywordFlags.fill(true);
+        Options.Filter = "x";
+        Options.FilterFlags[0] = true;
+        Form->SetTailOptions(Options);
         Form->SaveSettings();
         QVERIFY(Contents().contains("\nKeywordFlags=" + Repeat("1", 256) + "," + Repeat("0", 44) +
                                     "\nFilterFlags=1\n"));
@@ -280,13 +286,15 @@ private slots:
         testsupport::WriteFile(Ini, "; mine\n[Tail]\nSleepTime=250\n");
         SetSettingsFileName(Ini);
         QList<platform::TMessageBoxRequest> Boxes;
-        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+        dialoghooks::MessageDlg.Set([&](const platform::TMessageBoxRequest& Box) {
             Boxes << Box;
             return platform::TMsgDlgBtn::OK;
         });
         auto Form = NewForm();
-        QCOMPARE(Form->FTailOptions.SleepTime, 250);
-        Form->FTailOptions.SleepTime = 400;
+        QCOMPARE(Form->TailOptions().SleepTime, 250);
+        TTailOptions Options = Form->TailOptions();
+        Options.SleepTime = 400;
+        Form->SetTailOptions(Options);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         {
@@ -314,7 +322,7 @@ private slots:
         const QString Full = FDir.filePath(target);
         SetSettingsFileName(Full);
         QList<platform::TMessageBoxRequest> Boxes;
-        platform::SetMessageBoxHook([&](const platform::TMessageBoxRequest& Box) {
+        dialoghooks::MessageDlg.Set([&](const platform::TMessageBoxRequest& Box) {
             Boxes << Box;
             return platform::TMsgDlgBtn::OK;
         });

@@ -11,7 +11,8 @@ void TTailWindowFixture::SetUpWindow(const QByteArray& Content, bool Show) {
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     platform::SetAnsiCodePage(platform::TCodePage::Utf8);
     Boxes.clear();
-    platform::SetMessageBoxHook([this](const platform::TMessageBoxRequest& Request) {
+    Hooks.emplace();
+    dialoghooks::MessageDlg.Set([this](const platform::TMessageBoxRequest& Request) {
         Boxes << Request;
         return Request.Focus;
     });
@@ -19,13 +20,14 @@ void TTailWindowFixture::SetUpWindow(const QByteArray& Content, bool Show) {
     Log = Dir->filePath(QStringLiteral("app.log"));
     testsupport::WriteFile(Log, Content);
     Form = new TMainForm;
-    Form->FCommandLine.clear();
-    Form->FTailOptions = TTailOptions{};
-    Form->FTailOptions.CheckFileSize = true;
-    Form->FTailOptions.SleepTime = 5;
-    Form->FTailOptions.Priority = 3;
-    Form->FTailOptions.KeywordColor = clRed;
-    Form->FTailOptions.KeywordStyle = fsBold;
+    Form->SetCommandLine({});
+    TTailOptions Options;
+    Options.CheckFileSize = true;
+    Options.SleepTime = 5;
+    Options.Priority = 3;
+    Options.KeywordColor = clRed;
+    Options.KeywordStyle = fsBold;
+    Form->SetTailOptions(Options);
     if (Show) {
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form));
@@ -35,13 +37,13 @@ void TTailWindowFixture::SetUpWindow(const QByteArray& Content, bool Show) {
 void TTailWindowFixture::TearDownWindow() {
     delete Form;
     Form = nullptr;
-    platform::SetMessageBoxHook(nullptr);
+    Hooks.reset();
     Dir.reset();
 }
 
 void TTailWindowFixture::WaitUntilFollowing() {
-    QVERIFY(Form->FTailThread);
-    QTRY_VERIFY(Form->FTailThread->PollCount() > 0);
+    QVERIFY(Form->TailThread());
+    QTRY_VERIFY(Form->TailThread()->PollCount() > 0);
 }
 
 QString TTailWindowFixture::MarkedText(TRichEdit* Pane, int Line) {

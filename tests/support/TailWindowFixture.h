@@ -5,12 +5,14 @@
 
 #include "app/remain.h"
 #include "gui/MessageBox.h"
+#include "tests/support/DialogHooksGuard.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 class TTailWindowFixture {
 protected:
@@ -24,6 +26,7 @@ protected:
     // look (red and bold).
     static QString MarkedText(TRichEdit* Pane, int Line = -1);
 
+    std::optional<testsupport::TDialogHooksGuard> Hooks;
     std::unique_ptr<QTemporaryDir> Dir;
     QString Log;
     TMainForm* Form = nullptr;

@@ -1,0 +1,36 @@
+#include "gui/DialogHooks.h"
+
+#include <QColor>
+#include <vector>
+
+namespace dialoghooks {
+
+TDialogHook<platform::TMsgDlgBtn(const platform::TMessageBoxRequest& Request)> MessageDlg;
+TDialogHook<bool(TFileDialog& Dialog)> FileDialog;
+TDialogHook<bool(TFontDialog& Dialog)> FontDialog;
+TDialogHook<bool(QColor& Color)> ColorDialog;
+TDialogHook<bool(QPrinter& Printer)> PrintDialog;
+TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
+TDialogHook<int(TAboutBox& Box)> AboutBox;
+
+namespace {
+
+// The answer Hook has now, and a call that installs it again.
+template <typename THook> std::function<void()> Keep(THook& Hook) {
+    return [&Hook, Answer = Hook.Answer()] { Hook.Set(Answer); };
+}
+
+} // namespace
+
+std::function<void()> Save() {
+    // Every hook above, so that a guard puts back all of them.
+    std::vector<std::function<void()>> Restores{
+        Keep(MessageDlg),  Keep(FileDialog),       Keep(FontDialog), Keep(ColorDialog),
+        Keep(PrintDialog), Keep(TailOptionDialog), Keep(AboutBox)};
+    return [Restores = std::move(Restores)] {
+        for (const auto& Restore : Restores)
+            Restore();
+    };
+}
+
+} // namespace dialoghooks
