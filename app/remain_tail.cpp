@@ -77,7 +77,9 @@ void TMainForm::StartTail(bool ClearPanes) {
     auto Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
     Thread->SetOptions(FTailOptions);
     FTailThread = Thread.release();
-    // The worker is configured completely while suspended, and only then resumed.
+    // A session starts in three steps: the worker is created suspended and configured (above),
+    // the user-interface thread pauses 100 ms, and only then is the worker resumed. The pause
+    // is a fixed step of that sequence, not a wait for anything: the options are in place.
     QThread::msleep(100);
     FTailThread->start(platform::ThreadPriorityFor(FTailOptions.Priority));
     StatusBar->SetPanelText(2, Tailing);

@@ -1,8 +1,10 @@
-// Figures for the tail engine: lines per second through the whole worker into a recording
-// sink, the hand-off's round trip, and the delay from a write to the line's delivery.
+// Figures for the tail engine: the line splitter alone, lines per second through the whole worker
+// into a recording sink, the hand-off's round trip, and the delay from a write to the line's
+// delivery.
 // Prints figures only; --small runs each part once on a small size.
 
 #include "platform/Synchronize.h"
+#include "tail/LineSplitter.h"
 #include "tail/retail.h"
 
 #include <QCoreApplication>
@@ -57,6 +59,33 @@ void Append(const QString& Path, const QByteArray& Bytes) {
     QFile File(Path);
     if (File.open(QIODevice::WriteOnly | QIODevice::Append))
         File.write(Bytes);
+}
+
+void Splitting(int MiB) {
+    QByteArray Log;
+    for (int I = 0; Log.size() < qsizetype(MiB) * 1024 * 1024; ++I)
+        Log += "2026-12-12 12:00:00 INFO request " + QByteArray::number(I) +
+               " handled in 12 ms ERROR-free\r\n";
+    TLineSplitter Splitter;
+    QByteArrayView Line;
+    qint64 Lines = 0;
+    QElapsedTimer Timer;
+    Timer.start();
+    // In the worker's read size, the lines taken as views as the worker does.
+    for (qsizetype At = 0; At < Log.size(); At += TTailThread::DefaultChunkSize) {
+        Splitter.Feed(QByteArrayView(Log).sliced(
+            At, std::min<qsizetype>(TTailThread::DefaultChunkSize, Log.size() - At)));
+        while (Splitter.NextLine(Line))
+            ++Lines;
+    }
+    Splitter.Finish();
+    while (Splitter.NextLine(Line))
+        ++Lines;
+    const double Seconds = Timer.nsecsElapsed() / 1e9;
+    std::printf("line splitter: %.1f MiB in 64 KiB pieces, %lld lines in %.3f s = %.0f MiB/s,"
+                " %.1f M lines/s\n",
+                Log.size() / 1048576.0, static_cast<long long>(Lines), Seconds,
+                Log.size() / 1048576.0 / Seconds, Lines / Seconds / 1e6);
 }
 
 void Throughput(const QString& Path, int Count) {
@@ -152,6 +181,7 @@ int main(int argc, char* argv[]) {
     const bool Small = App.arguments().contains(QStringLiteral("--small"));
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("bench.log"));
+    Splitting(Small ? 1 : 64);
     Throughput(Path, Small ? 300 : 10000);
     HandOffRoundTrip(Small ? 500 : 20000);
     DetectionLatency(Path, Small ? 5 : 50);

@@ -170,7 +170,13 @@ void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
         Lines[KeyAt].Text = NewLine;
     } else if (SectionAt >= 0) {
         EndLineAt(InsertAt - 1);
-        Lines.insert(InsertAt, {NewLine, Break});
+        // A lone CR before a blank line that ends in LF would join the two into one CR LF and
+        // lose the blank line; the line before then gives the line end (never a lone CR there).
+        QByteArray InsertBreak = Break;
+        if (Break == "\r" && InsertAt < Lines.size() && Lines[InsertAt].Text.isEmpty() &&
+            Lines[InsertAt].Break.startsWith('\n'))
+            InsertBreak = Lines[InsertAt - 1].Break;
+        Lines.insert(InsertAt, {NewLine, InsertBreak});
     } else {
         EndLineAt(Lines.size() - 1);
         Lines.append({'[' + Section + ']', Break});

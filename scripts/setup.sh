@@ -11,6 +11,8 @@ PACKAGES=(
     xvfb xauth x11-utils imagemagick
     unrtf poppler-utils
     clang-format
+    # Fuzzing (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.
+    clang libclang-rt-14-dev
     # Installing and packaging: the Debian package and its checks, the images' check.
     dpkg-dev file lintian desktop-file-utils appstream man-db python3
 )

@@ -34,4 +34,8 @@ if [ "${VANTREL_SANITIZE:-ON}" != OFF ]; then
     (cd "$BUILD_DIR-sanitize" &&
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS" -LE install "$@")
 fi
+step "fuzz targets"
+# Fuzz targets of the parsers of hand-edited text, once the suites have passed: a clang build in
+# build/fuzz, then each target for a fixed 20 s (scripts/fuzz.sh).
+bash scripts/fuzz.sh 20
 step "done"

@@ -1,6 +1,5 @@
 #include "tail/retail.h"
 
-#include "platform/CodePage.h"
 #include "platform/Synchronize.h"
 
 #include <QCoreApplication>
@@ -23,22 +22,6 @@ QString FailureText(std::exception_ptr Failure) {
     } catch (...) {
         return QStringLiteral("追尾中に不明なエラーが発生しました");
     }
-}
-
-// The longest character of any code page, in bytes.
-constexpr qsizetype MaxCharBytes = 4;
-
-// The last character boundary at or before Limit in Text, walking from Start (a boundary);
-// at least one whole character past Start.
-qsizetype CharBoundaryBefore(const QByteArray& Text, qsizetype Start, qsizetype Limit) {
-    qsizetype P = Start;
-    while (P < Text.size()) {
-        const qsizetype Next = P + platform::CharLength(Text, P);
-        if (Next > Limit)
-            break;
-        P = Next;
-    }
-    return P > Start ? P : Start + platform::CharLength(Text, Start);
 }
 
 } // namespace
@@ -191,57 +174,26 @@ void TTailThread::RestartFromBeginning() {
 
 void TTailThread::ReadNewText(std::int64_t& Counter) {
     // The piece runs from the position to the end as it is now; it is read in bounded chunks,
-    // and a line cut by a chunk boundary is joined, so the lines are those of a single read.
+    // and the splitter joins a line cut by a chunk boundary, so the lines are those of a single
+    // read. Only the piece's true end makes the text after its last line end a line of its own
+    // (one not finished yet).
     std::int64_t Remaining = FStream->Size() - FStream->Position();
-    QByteArray Pending; // text after the last line end handed over so far
-    qsizetype Scanned = 0;
-    bool Final = Remaining <= 0;
-    while (!Final || !Pending.isEmpty()) {
-        if (!Final) {
-            const std::int64_t Offset = FStream->Position();
-            QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
-            Remaining -= Chunk.size();
-            Final = Chunk.isEmpty() || Remaining <= 0;
-            // The bytes as they were read, before anything is taken out of them.
-            FFingerprint.Read(Offset, Chunk);
-            Chunk.removeIf([](char C) { return C == '\0'; });
-            Pending += Chunk;
-        }
-        qsizetype Start = 0;
-        qsizetype I = Scanned;
-        const qsizetype Size = Pending.size();
-        while (I < Size) {
-            const char C = Pending.at(I);
-            if (C != '\r' && C != '\n') {
-                if (I - Start < FMaxLineLength) {
-                    ++I;
-                    continue;
-                }
-                // A line longer than the limit is handed over in pieces, each a line of its
-                // own, as an unfinished line is; memory stays bounded whatever the line.
-                if (Size - I < MaxCharBytes && !Final)
-                    break; // the character at the cut may go on in the next chunk
-                const qsizetype Cut = CharBoundaryBefore(Pending, Start, Start + FMaxLineLength);
-                HandleLine(Pending.mid(Start, Cut - Start), Counter);
-                Start = I = Cut;
-                continue;
-            }
-            if (C == '\r' && I + 1 == Size && !Final)
-                break; // the LF of a CR LF may begin the next chunk
-            const qsizetype End = I;
-            I += (C == '\r' && I + 1 < Size && Pending.at(I + 1) == '\n') ? 2 : 1;
-            HandleLine(Pending.mid(Start, End - Start), Counter);
-            Start = I;
-        }
-        Pending.remove(0, Start);
-        Scanned = I - Start;
-        if (Final) {
-            // Text after the last line end is a line of its own (one not finished yet).
-            if (!Pending.isEmpty())
-                HandleLine(Pending, Counter);
-            break;
-        }
+    QByteArrayView Line;
+    while (Remaining > 0) {
+        const std::int64_t Offset = FStream->Position();
+        const QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
+        if (Chunk.isEmpty())
+            break; // the file became shorter meanwhile
+        Remaining -= Chunk.size();
+        // The bytes as they were read, before the splitter drops NUL bytes.
+        FFingerprint.Read(Offset, Chunk);
+        FLineSplitter.Feed(Chunk);
+        while (FLineSplitter.NextLine(Line))
+            HandleLine(Line.toByteArray(), Counter);
     }
+    FLineSplitter.Finish();
+    while (FLineSplitter.NextLine(Line))
+        HandleLine(Line.toByteArray(), Counter);
     FReadPosition = FStream->Position();
 }
 

@@ -4,10 +4,10 @@
 
 #include "platform/Files.h"
 #include "tail/FileFingerprint.h"
+#include "tail/LineSplitter.h"
 #include "tail/redefines.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -59,7 +59,7 @@ public:
     void SetChunkSize(std::int64_t Bytes) { FChunkSize = Bytes > 0 ? Bytes : 1; }
 
     // Longest line handed over whole, in bytes; a longer line comes in pieces of this size.
-    void SetMaxLineLength(qsizetype Bytes) { FMaxLineLength = Bytes > 0 ? Bytes : 1; }
+    void SetMaxLineLength(qsizetype Bytes) { FLineSplitter.SetMaxLineLength(Bytes); }
 
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
     // them once the thread has ended.
@@ -75,7 +75,7 @@ public:
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
 
     static constexpr std::int64_t DefaultChunkSize = 64 * 1024;
-    static constexpr qsizetype DefaultMaxLineLength = 1024 * 1024;
+    static constexpr qsizetype DefaultMaxLineLength = TLineSplitter::DefaultMaxLineLength;
 
 protected:
     void run() override; // Execute
@@ -98,6 +98,8 @@ private:
     QString FFileName;
     std::unique_ptr<platform::TReadStream> FStream;
     TTailSink* FSink;
+    // Locks, waits and shared flags are the standard library's (std::mutex,
+    // std::condition_variable, std::atomic) throughout the worker.
     // True from construction, so a Stop made before the thread runs is never lost.
     std::atomic<bool> FRunning{true};
     std::mutex FPauseLock;
@@ -114,8 +116,9 @@ private:
     TColor FKeywordColor = 0;
     TFontStyles FKeywordStyle = 0;
 
-    mutable QMutex FKeywordLock;
-    mutable QMutex FFilterLock;
+    // Each list has its own lock, never held during a hand-off.
+    mutable std::mutex FKeywordLock;
+    mutable std::mutex FFilterLock;
     QList<QByteArray> FKeywords;
     QList<QByteArray> FFilters;
 
@@ -124,7 +127,8 @@ private:
     TFileFingerprint FFingerprint;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
-    qsizetype FMaxLineLength = DefaultMaxLineLength;
+    // Cuts what is read into lines; empty between two reads.
+    TLineSplitter FLineSplitter;
     QByteArray FMainLine;
     QByteArray FSubLine;
     int FKeywordPos = 0;

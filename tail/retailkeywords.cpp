@@ -8,29 +8,29 @@
 void TTailThread::AddKeyword(const QByteArray& S) {
     if (S.isEmpty())
         return;
-    QMutexLocker Lock(&FKeywordLock);
+    std::lock_guard Lock(FKeywordLock);
     FKeywords.append(S);
 }
 
 void TTailThread::AddFilter(const QByteArray& S) {
     if (S.isEmpty())
         return;
-    QMutexLocker Lock(&FFilterLock);
+    std::lock_guard Lock(FFilterLock);
     FFilters.append(S);
 }
 
 QList<QByteArray> TTailThread::Keywords() const {
-    QMutexLocker Lock(&FKeywordLock);
+    std::lock_guard Lock(FKeywordLock);
     return FKeywords;
 }
 
 QList<QByteArray> TTailThread::Filters() const {
-    QMutexLocker Lock(&FFilterLock);
+    std::lock_guard Lock(FFilterLock);
     return FFilters;
 }
 
 bool TTailThread::PassFilter(const QByteArray& Line) {
-    QMutexLocker Lock(&FFilterLock);
+    std::lock_guard Lock(FFilterLock);
     for (const QByteArray& Filter : FFilters)
         if (platform::AnsiPos(Filter, Line) > 0)
             return false;
@@ -42,7 +42,7 @@ void TTailThread::CheckKeyword(const QByteArray& Line, std::int64_t Number) {
     {
         // The first keyword in list order wins, wherever it stands in the line. The lock is
         // released before the hand-off: the UI thread may be waiting to add a keyword.
-        QMutexLocker Lock(&FKeywordLock);
+        std::lock_guard Lock(FKeywordLock);
         for (const QByteArray& Keyword : FKeywords) {
             FKeywordPos = platform::AnsiPos(Keyword, Line);
             FKeywordLen = 0;

@@ -62,6 +62,10 @@ private slots:
         QTest::newRow("last line ending in a lone CR is not joined")
             << QByteArray("[A]\nk=1\r") << QByteArray("A") << QByteArray("n") << QByteArray("v")
             << QByteArray("[A]\nk=1\rn=v\n");
+        // Found by fuzzing: the new line's lone CR and the blank line's LF made one line end.
+        QTest::newRow("new line before a blank line of another line end keeps the blank line")
+            << QByteArray("x\r[S]\n\n[T]\n") << QByteArray("S") << QByteArray("k")
+            << QByteArray("v") << QByteArray("x\r[S]\nk=v\n\n[T]\n");
         QTest::newRow("a key of another section is not touched")
             << QByteArray("[A]\nk=1\n[B]\n") << QByteArray("B") << QByteArray("k")
             << QByteArray("2") << QByteArray("[A]\nk=1\n[B]\nk=2\n");

@@ -1,0 +1,58 @@
+#pragma once
+
+// Cutting text that arrives in pieces into lines, in the ANSI code page, without converting it.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// Feed it the pieces of a text in order and take the lines out with NextLine; the lines are
+// the same however the text is cut into pieces. A line ends at CR LF, at a CR alone or at an LF
+// alone; the line end is not part of the line, and two line ends in a row make an empty line.
+// NUL bytes are dropped before anything else. A line longer than the limit comes out in pieces
+// of at most that many bytes, each a line of its own, never cut inside a character (a single
+// character longer than the limit is a piece of its own). Text after the last line end is held
+// until more text continues it or Finish ends the text. Knows nothing of files or threads.
+//
+// Use: Feed a piece, take lines with NextLine until it returns false, Feed the next piece …;
+// at the text's end, Finish and take the last lines the same way.
+class TLineSplitter {
+public:
+    static constexpr qsizetype DefaultMaxLineLength = 1024 * 1024;
+
+    explicit TLineSplitter(qsizetype MaxLineLength = DefaultMaxLineLength);
+
+    // Longest line given whole, in bytes (at least 1).
+    void SetMaxLineLength(qsizetype Bytes) { FMaxLineLength = Bytes > 0 ? Bytes : 1; }
+    qsizetype MaxLineLength() const { return FMaxLineLength; }
+
+    // Appends the next piece of the text. After Finish, feed a new text only once NextLine has
+    // returned false.
+    void Feed(QByteArrayView Piece);
+    // The text ends here: NextLine gives what is held as lines (the unfinished last line), and
+    // a CR that ended the text is not joined with an LF that begins the next one.
+    void Finish();
+    // Sets Line to the next line and returns true; returns false when what is held needs more
+    // text (or Finish) to make a line. Line points into the splitter's own buffer and stays
+    // valid until the next Feed or Clear, so the lines of one piece can be taken as views.
+    bool NextLine(QByteArrayView& Line);
+    // Bytes held that are not given out yet: once NextLine has returned false, the unfinished
+    // last line (or the start of an overlong one whose cut needs the next bytes).
+    qsizetype PendingSize() const { return FBuffer.size() - FStart; }
+    // Forgets everything held, to begin a new text.
+    void Clear();
+
+private:
+    // What the first bytes after the last line given may be, without starting a new line.
+    enum class TSkip {
+        None,
+        Lf,      // the LF of a CR LF whose CR ended the line
+        LineEnd, // the line end of a line whose last piece ended at the cut
+    };
+
+    QByteArray FBuffer;
+    qsizetype FStart = 0; // start of the first line not given yet
+    qsizetype FScan = 0;  // bytes from FStart up to here hold no line end
+    qsizetype FMaxLineLength;
+    TSkip FSkip = TSkip::None;
+    bool FFinal = false; // Finish was called
+};

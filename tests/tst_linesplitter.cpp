@@ -1,0 +1,164 @@
+// The line splitter on its own: pieces of text in, lines out, without files or threads.
+
+#include "platform/CodePage.h"
+#include "tail/LineSplitter.h"
+
+#include <QtTest>
+
+using ByteList = QList<QByteArray>;
+using platform::TCodePage;
+
+namespace {
+
+// Feeds the pieces one by one, takes the lines after each, then finishes the text.
+ByteList Split(const ByteList& Pieces, qsizetype Limit) {
+    TLineSplitter Splitter(Limit);
+    ByteList Lines;
+    QByteArrayView Line;
+    for (const QByteArray& Piece : Pieces) {
+        Splitter.Feed(Piece);
+        while (Splitter.NextLine(Line))
+            Lines.append(Line.toByteArray());
+    }
+    Splitter.Finish();
+    while (Splitter.NextLine(Line))
+        Lines.append(Line.toByteArray());
+    return Lines;
+}
+
+ByteList Chunks(const QByteArray& Text, qsizetype Size) {
+    ByteList Result;
+    for (qsizetype I = 0; I < Text.size(); I += Size)
+        Result.append(Text.mid(I, Size));
+    return Result;
+}
+
+} // namespace
+
+class TestLineSplitter : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each row is split as its pieces are cut, and once more for every chunk size from 1 to
+    // 5 bytes and as one piece: the lines must be the same for any cut.
+    void lines_data() {
+        QTest::addColumn<ByteList>("Pieces");
+        QTest::addColumn<qsizetype>("Limit");
+        QTest::addColumn<TCodePage>("Page");
+        QTest::addColumn<ByteList>("Expected");
+
+        const qsizetype Big = TLineSplitter::DefaultMaxLineLength;
+        const TCodePage Utf8 = TCodePage::Utf8;
+        const TCodePage Cp932 = TCodePage::Cp932;
+        QTest::newRow("nothing") << ByteList{} << Big << Utf8 << ByteList{};
+        QTest::newRow("empty pieces") << ByteList{"", ""} << Big << Utf8 << ByteList{};
+        QTest::newRow("LF, CR LF and CR end lines; the rest is a line at the end")
+            << ByteList{"a\nb\r\nc\rd"} << Big << Utf8 << ByteList{"a", "b", "c", "d"};
+        QTest::newRow("a line end at the end makes no further line")
+            << ByteList{"a\r\n"} << Big << Utf8 << ByteList{"a"};
+        QTest::newRow("two line ends in a row make an empty line")
+            << ByteList{"\n\r\n\r\r"} << Big << Utf8 << ByteList{"", "", "", ""};
+        QTest::newRow("CR LF across pieces is one line end")
+            << ByteList{"a\r", "\nb"} << Big << Utf8 << ByteList{"a", "b"};
+        QTest::newRow("CR at the end of a piece, text after it")
+            << ByteList{"a\r", "b\r", "\r", "\n"} << Big << Utf8 << ByteList{"a", "b", ""};
+        QTest::newRow("NUL bytes dropped, the lines around them kept")
+            << ByteList{QByteArray("a\0b\n\0\0\nc\0", 9)} << Big << Utf8 << ByteList{"ab", "", "c"};
+        QTest::newRow("NUL between CR and LF: one line end")
+            << ByteList{QByteArray("a\r\0\nb", 5)} << Big << Utf8 << ByteList{"a", "b"};
+        QTest::newRow("piece of NUL bytes between CR and LF")
+            << ByteList{"a\r", QByteArray("\0\0", 2), "\nb"} << Big << Utf8 << ByteList{"a", "b"};
+        QTest::newRow("markup kept as it is")
+            << ByteList{"<b>x</b>{\\rtf1 y}\n"} << Big << Utf8 << ByteList{"<b>x</b>{\\rtf1 y}"};
+
+        QTest::newRow("line at the limit stays whole")
+            << ByteList{"abcd\r\nef\n"} << qsizetype(4) << Utf8 << ByteList{"abcd", "ef"};
+        QTest::newRow("longer line in pieces, the rest ends at its line end")
+            << ByteList{"abcdefghij\nk"} << qsizetype(4) << Utf8
+            << ByteList{"abcd", "efgh", "ij", "k"};
+        QTest::newRow("line of twice the limit: no empty piece")
+            << ByteList{"abcd\r\n", "e"} << qsizetype(2) << Utf8 << ByteList{"ab", "cd", "e"};
+        QTest::newRow("unfinished long line cut at the end of the text")
+            << ByteList{"abcde"} << qsizetype(2) << Utf8 << ByteList{"ab", "cd", "e"};
+        QTest::newRow("UTF-8 characters kept whole")
+            << ByteList{"ab日本\n"} << qsizetype(4) << Utf8 << ByteList{"ab", "日", "本"};
+        // A character longer than the limit is a piece of its own; the line end after it ends
+        // that piece and makes no empty line (it once did, when the limit was under 4 bytes).
+        QTest::newRow("character longer than the limit, then a line end")
+            << ByteList{"€€\nx€", "\r", "\ny"} << qsizetype(2) << Utf8
+            << ByteList{"€", "€", "x", "€", "y"};
+        QTest::newRow("malformed UTF-8 counts byte by byte")
+            << ByteList{"\xE6\x97"
+                        "a\xE6\n"}
+            << qsizetype(2) << Utf8 << ByteList{"\xE6\x97", "a\xE6"};
+        // 本 in Shift-JIS ends in the byte of "{".
+        QTest::newRow("CP932 double-byte characters kept whole")
+            << ByteList{"a\x93\xFA\x96\x7B\n"} << qsizetype(4) << Cp932
+            << ByteList{"a\x93\xFA", "\x96\x7B"};
+        QTest::newRow("CP932 character across pieces at the cut")
+            << ByteList{"a\x93", "\xFA"
+                                 "b\n"}
+            << qsizetype(2) << Cp932 << ByteList{"a", "\x93\xFA", "b"};
+        QTest::newRow("CP932 lead byte before a line end stands alone")
+            << ByteList{"\x93\r\n\x93"} << qsizetype(1) << Cp932 << ByteList{"\x93", "\x93"};
+        QTest::newRow("CP932 character around a NUL byte is one character")
+            << ByteList{QByteArray("\x93\0\xFA\x93\xFA", 5)} << qsizetype(3) << Cp932
+            << ByteList{"\x93\xFA", "\x93\xFA"};
+    }
+    void lines() {
+        QFETCH(ByteList, Pieces);
+        QFETCH(qsizetype, Limit);
+        QFETCH(TCodePage, Page);
+        QFETCH(ByteList, Expected);
+        platform::SetAnsiCodePage(Page);
+
+        QCOMPARE(Split(Pieces, Limit), Expected);
+        const QByteArray Whole = Pieces.join();
+        for (qsizetype Size = 1; Size <= 5; ++Size) {
+            QCOMPARE(Split(Chunks(Whole, Size), Limit), Expected);
+        }
+        QCOMPARE(Split({Whole}, Limit), Expected);
+    }
+
+    // Between pieces the unfinished last line is held, not given; the next piece continues it.
+    // A line whose CR ends a piece is given at once.
+    void unfinishedLineHeld() {
+        platform::SetAnsiCodePage(TCodePage::Utf8);
+        TLineSplitter Splitter;
+        QByteArrayView Line;
+        Splitter.Feed("one\rtw");
+        QVERIFY(Splitter.NextLine(Line));
+        QCOMPARE(Line, "one");
+        QVERIFY(!Splitter.NextLine(Line));
+        QCOMPARE(Splitter.PendingSize(), 2);
+        Splitter.Feed("o\nthr");
+        QVERIFY(Splitter.NextLine(Line));
+        QCOMPARE(Line, "two");
+        QVERIFY(!Splitter.NextLine(Line));
+        QCOMPARE(Splitter.PendingSize(), 3);
+        Splitter.Finish();
+        QVERIFY(Splitter.NextLine(Line));
+        QCOMPARE(Line, "thr");
+        QVERIFY(!Splitter.NextLine(Line));
+        QCOMPARE(Splitter.PendingSize(), 0);
+    }
+
+    // Finish ends a text: a CR at its end is not joined with an LF that begins the next text,
+    // so that LF ends an empty line (a read that ended in CR, then a read that begins with LF).
+    void finishEndsTheText() {
+        platform::SetAnsiCodePage(TCodePage::Utf8);
+        TLineSplitter Splitter;
+        ByteList Lines;
+        QByteArrayView Line;
+        for (const QByteArray& Text : {QByteArray("a\r"), QByteArray("\nb")}) {
+            Splitter.Feed(Text);
+            Splitter.Finish();
+            while (Splitter.NextLine(Line))
+                Lines.append(Line.toByteArray());
+        }
+        QCOMPARE(Lines, (ByteList{"a", "", "b"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineSplitter)
+#include "tst_linesplitter.moc"
