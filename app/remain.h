@@ -212,14 +212,9 @@ public:
     bool StopTail();
     void ResumeTail();
     // The worker's hand-offs.
-    void AddMainLine(const QByteArray& Line) override;
-    void AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
-                    TFontStyles Style) override;
+    void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
     void TailEnded(const QString& Failure) override;
-    // Colours and styles the keyword span of the pane's last line.
-    void HighlightLastLine(TRichEdit* Pane, const QByteArray& Line, int KeywordStart,
-                           int KeywordLen, TColor Color, TFontStyles Style);
 
     // ---- Settings (app/remain_settings.cpp) ----
     void LoadSettings();
@@ -331,8 +326,6 @@ private:
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail
-    // True while a keyword span is being coloured (HighlightLastLine).
-    bool FMarkingKeyword = false;
     // Formatting tool bar and ruler state.
     bool FRefreshing = false;
     int FMarkerGrabOffset = 0;

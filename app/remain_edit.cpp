@@ -135,10 +135,7 @@ void TMainForm::SetTopMost(QWidget* Window, bool TopMost) {
 }
 
 void TMainForm::SubEditorChange(QObject*) {
-    // The lower pane follows its newest line unless the user is working in it. Colouring a
-    // keyword changes no text; it neither scrolls nor collapses the marked span.
-    if (FMarkingKeyword)
-        return;
+    // The lower pane follows its newest line unless the user is working in it.
     if (!SubEditor->hasFocus())
         ScrollToEnd(SubEditor);
 }

@@ -6,10 +6,8 @@
 #include "app/remain.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/Synchronize.h"
+#include "platform/ThreadPriority.h"
 
-#include <QScopedValueRollback>
-#include <QTextDocument>
 #include <QThread>
 
 namespace {
@@ -121,38 +119,59 @@ void TMainForm::ResumeTail() {
     FTailOptions.AllOutput = AllOutput;
 }
 
-void TMainForm::AddMainLine(const QByteArray& Line) {
-    MainEditor->AppendLine(PaneLineText(Line));
-}
-
-void TMainForm::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
-                           TFontStyles Style) {
-    SubEditor->AppendLine(PaneLineText(Line));
-    HighlightLastLine(SubEditor, Line, KeywordStart, KeywordLen, Color, Style);
-    HighlightLastLine(MainEditor, Line, KeywordStart, KeywordLen, Color, Style);
-}
-
-void TMainForm::HighlightLastLine(TRichEdit* Pane, const QByteArray& Line, int KeywordStart,
-                                  int KeywordLen, TColor Color, TFontStyles Style) {
-    // The keyword's byte offset becomes a pane offset by converting the bytes before it.
-    const int LineStart = Pane->LineIndex(Pane->LineCount() - 1);
-    const int Start =
-        LineStart + static_cast<int>(platform::AnsiToDisplay(Line.left(KeywordStart)).size());
-    const int Length =
-        static_cast<int>(platform::AnsiToDisplay(Line.mid(KeywordStart, KeywordLen)).size());
-    // Like the append, the marking is not undoable and leaves no undo history behind. It
-    // changes the look of text, not the text: the lower pane's change handler leaves the
-    // marked span selected.
-    const QScopedValueRollback<bool> Marking(FMarkingKeyword, true);
-    QTextDocument* Doc = Pane->document();
-    Doc->setUndoRedoEnabled(false);
-    Pane->SetSelStart(Start);
-    Pane->SetSelLength(Length);
-    Pane->SelAttributes().SetColor(Color);
-    Pane->SetSelStart(Start);
-    Pane->SetSelLength(Length);
-    Pane->SelAttributes().SetStyle(Style);
-    Doc->setUndoRedoEnabled(true);
+void TMainForm::AddLines(const TTailBatch& Batch) {
+    // The keyword's byte offsets become pane offsets by converting the bytes before it; the
+    // prefix is the same length in both copies of a line.
+    auto PaneLine = [](const QByteArray& Line, int KeywordStart, int KeywordLen) {
+        TPaneLine Result{PaneLineText(Line)};
+        if (KeywordLen > 0) {
+            Result.MarkStart =
+                static_cast<int>(platform::AnsiToDisplay(Line.left(KeywordStart)).size());
+            Result.MarkLength = static_cast<int>(
+                platform::AnsiToDisplay(Line.mid(KeywordStart, KeywordLen)).size());
+        }
+        return Result;
+    };
+    QList<TPaneLine> Main;
+    QList<TPaneLine> Sub;
+    Main.reserve(Batch.Lines.size());
+    for (const TTailLine& Line : Batch.Lines) {
+        const bool Keyword = !Line.SubLine.isEmpty();
+        Main.append(PaneLine(Line.MainLine, Keyword ? Line.KeywordStart : 0,
+                             Keyword ? Line.KeywordLen : 0));
+        if (Keyword)
+            Sub.append(PaneLine(Line.SubLine, Line.KeywordStart, Line.KeywordLen));
+    }
+    // As if the lines came one at a time, the batch ends at the first line a pane refuses: the
+    // upper pane's line, or the lower pane's copy of a keyword line (its upper line stays).
+    // The other pane takes its part first, then the refusing pane its lines and the refused
+    // one, which makes it throw.
+    const qsizetype MainFit = MainEditor->LinesThatFit(Main);
+    const qsizetype SubFit = SubEditor->LinesThatFit(Sub);
+    qsizetype MainCount = Main.size();
+    qsizetype SubCount = Sub.size();
+    TRichEdit* Refusing = nullptr;
+    for (qsizetype I = 0, J = 0; I < Main.size() && !Refusing; ++I) {
+        if (I >= MainFit) {
+            MainCount = I;
+            SubCount = J;
+            Refusing = MainEditor;
+        } else if (!Batch.Lines.at(I).SubLine.isEmpty() && J++ >= SubFit) {
+            MainCount = I + 1;
+            SubCount = J - 1;
+            Refusing = SubEditor;
+            Main[I].MarkLength = 0; // marked only once its copy is in
+        }
+    }
+    const TColor Color = Batch.KeywordColor;
+    const TFontStyles Style = Batch.KeywordStyle;
+    if (Refusing == MainEditor) {
+        SubEditor->AppendLines(Sub.first(SubCount), Color, Style);
+        MainEditor->AppendLines(Main.first(MainCount + 1), Color, Style);
+    } else {
+        MainEditor->AppendLines(Main.first(MainCount), Color, Style);
+        SubEditor->AppendLines(Sub.first(SubCount + (Refusing ? 1 : 0)), Color, Style);
+    }
 }
 
 void TMainForm::ShowWarning(const QString& Text) {

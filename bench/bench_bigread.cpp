@@ -20,12 +20,15 @@ namespace {
 class TPaneSink : public TTailSink {
 public:
     explicit TPaneSink(TRichEdit* Pane) : FPane(Pane) {}
-    void AddMainLine(const QByteArray& Line) override {
-        FPane->AppendLine(platform::AnsiToDisplay(Line));
-        ++Lines;
-        Bytes += Line.size();
+    void AddLines(const TTailBatch& Batch) override {
+        QList<TPaneLine> PaneLines;
+        for (const TTailLine& Line : Batch.Lines) {
+            PaneLines.append({platform::AnsiToDisplay(Line.MainLine)});
+            Bytes += Line.MainLine.size();
+        }
+        FPane->AppendLines(PaneLines);
+        Lines += PaneLines.size();
     }
-    void AddSubLine(const QByteArray&, int, int, TColor, TFontStyles) override {}
     void ShowWarning(const QString& Text) override { Ended = Text; }
     void TailEnded(const QString& Failure) override {
         Ended = Failure.isEmpty() ? QStringLiteral("(ended)") : Failure;

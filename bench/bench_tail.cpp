@@ -23,12 +23,14 @@ using Clock = std::chrono::steady_clock;
 
 class TBenchSink : public TTailSink {
 public:
-    void AddMainLine(const QByteArray& Line) override {
-        Lines.push_back(Line);
-        Arrivals.push_back(Clock::now());
-    }
-    void AddSubLine(const QByteArray& Line, int, int, TColor, TFontStyles) override {
-        SubLines.push_back(Line);
+    void AddLines(const TTailBatch& Batch) override {
+        const Clock::time_point Now = Clock::now();
+        for (const TTailLine& Line : Batch.Lines) {
+            Lines.push_back(Line.MainLine);
+            Arrivals.push_back(Now);
+            if (!Line.SubLine.isEmpty())
+                SubLines.push_back(Line.SubLine);
+        }
     }
     void ShowWarning(const QString& Text) override {
         std::printf("warning: %s\n", qPrintable(Text));

@@ -92,6 +92,14 @@ private:
     TRichEdit* FPane;
 };
 
+// A line to append, with a span to mark in the keyword look: MarkStart and MarkLength count in
+// the pane's units within Text; no span when MarkLength is 0.
+struct TPaneLine {
+    QString Text;
+    int MarkStart = 0;
+    int MarkLength = 0;
+};
+
 class TRichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -102,6 +110,15 @@ public:
     // shown as it is). Leaves the caret at the end and the pane modified. Throws
     // Exception("RichEdit での行の挿入エラー") when the pane would exceed Capacity().
     void AppendLine(const QString& Line);
+    // Appends Lines as new last lines in one edit, as AppendLine does one, and gives each
+    // marked span the colour MarkColor (clWindowText: the pane's own) and exactly the styles
+    // MarkStyle. The pane reports one change, with the caret at the end; then, when the last
+    // line has a span, that span is selected. A line that would exceed Capacity() is refused:
+    // the lines before it stay appended, and it throws as AppendLine does.
+    void AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor = clWindowText,
+                     TFontStyles MarkStyle = 0);
+    // How many of Lines, appended in order, fit before one would exceed Capacity().
+    qsizetype LinesThatFit(const QList<TPaneLine>& Lines) const;
     int LineCount() const;
     // Offset of the first character of line Line (0-based); -1 when there is no such line.
     int LineIndex(int Line) const;

@@ -110,25 +110,4 @@ void WaitForWorker(QThread* Thread) {
     Thread->wait();
 }
 
-QThread::Priority ThreadPriorityFor(int Priority) {
-    switch (Priority) {
-    case 0:
-        return QThread::IdlePriority;
-    case 1:
-        return QThread::LowestPriority;
-    case 2:
-        return QThread::LowPriority;
-    case 3:
-        return QThread::NormalPriority;
-    case 4:
-        return QThread::HighPriority;
-    case 5:
-        return QThread::HighestPriority;
-    case 6:
-        return QThread::TimeCriticalPriority;
-    default:
-        return QThread::NormalPriority;
-    }
-}
-
 } // namespace platform

@@ -24,8 +24,4 @@ int RunPendingHandOffs();
 // hand-off of that same thread (the thread is waiting for the hand-off to return).
 void WaitForWorker(QThread* Thread);
 
-// Thread priority for the seven design priorities 0..6 (idle .. time-critical); any other
-// value gives the normal priority.
-QThread::Priority ThreadPriorityFor(int Priority);
-
 } // namespace platform

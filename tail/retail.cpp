@@ -1,6 +1,7 @@
 #include "tail/retail.h"
 
 #include "platform/Synchronize.h"
+#include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,7 +28,10 @@ QString FailureText(std::exception_ptr Failure) {
 } // namespace
 
 TTailThread::TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink)
-    : FFileName(FileName), FStream(std::make_unique<platform::TReadStream>(FileName)), FSink(Sink) {
+    : FFileName(FileName), FStream(std::make_unique<platform::TReadStream>(FileName)),
+      FWatch(std::make_unique<platform::TFileWatch>(FileName)), FSink(Sink) {
+    // Named, so that the thread can be told apart in top -H or a debugger.
+    setObjectName(QStringLiteral("TTailThread"));
     if (!CreateSuspended)
         start();
 }
@@ -60,15 +64,31 @@ void TTailThread::SetOptions(const TTailOptions& Options) {
             AddFilter(Filters.at(I));
 }
 
+void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
+    FBatchLines = std::max(1, Lines);
+    FBatchByteLimit = std::max<qsizetype>(1, Bytes);
+}
+
+void TTailThread::SetChangeNotification(bool On) {
+    FWatch = std::make_unique<platform::TFileWatch>(FFileName, On);
+    if (!FRunning)
+        FWatch->Wake();
+}
+
 void TTailThread::Stop() {
     {
         std::lock_guard Lock(FPauseLock);
         FRunning = false;
     }
     FPauseWake.notify_all();
+    FWatch->Wake();
 }
 
 void TTailThread::run() {
+    FThreadId = platform::CurrentThreadId();
+    // Qt's priorities mean nothing to a normal thread on Linux; the thread takes what its
+    // priority means there (idle scheduling, or a nice value of its own).
+    platform::ApplyCurrentThreadPriority(priority());
     Execute();
 }
 
@@ -95,7 +115,7 @@ void TTailThread::TailLoop() {
         ReportEnd(QString());
         return;
     }
-    std::int64_t Counter = 1;
+    FCounter = 1;
     try {
         // Existing content is skipped by moving to the end, never by reading it; only its first
         // bytes are kept, to tell a rewrite later.
@@ -103,16 +123,36 @@ void TTailThread::TailLoop() {
             FStream->Seek(FStream->Size());
             FFingerprint.TakeFrom(*FStream);
         }
-        FReadPosition = FStream->Position();
+        FReadPosition = FReadEnd = FStream->Position();
         while (FRunning) {
             if (CheckChanged())
-                ReadNewText(Counter);
+                ReadNewText();
             else
-                Pause(FSleepTime);
+                WaitForChange();
         }
+        // Stopped: whatever was read and not handed over is dropped.
+        FReadPosition = FStream->Position();
     } catch (...) {
         ReportEnd(FailureText(std::current_exception()));
     }
+}
+
+void TTailThread::WaitForChange() {
+    if (!FHolding) {
+        FWatch->Wait(FSleepTime);
+        return;
+    }
+    // An unfinished last line waits for more of itself while its bytes keep coming within the
+    // grace, but never longer than a poll pause in all; then it is shown as it is.
+    const auto Grace = std::chrono::milliseconds(std::min(FLineGrace, FSleepTime));
+    const auto Limit = std::chrono::milliseconds(FSleepTime);
+    const TClock::time_point Now = TClock::now();
+    const TClock::time_point Due = std::min(FHeldGrew + Grace, FHeldSince + Limit);
+    if (Now >= Due) {
+        ReleaseHeldLine();
+        return;
+    }
+    FWatch->Wait(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(Due - Now).count()));
 }
 
 bool TTailThread::CheckChanged() {
@@ -123,13 +163,20 @@ bool TTailThread::CheckChanged() {
     // Once everything of the open file has been read, a new file under the name (the log was
     // rotated) is followed from its beginning, so the lines written to it are shown too.
     if (Size <= FStream->Position() && FStream->Replaced(FFileName)) {
+        std::unique_ptr<platform::TReadStream> Next;
         try {
-            FStream = std::make_unique<platform::TReadStream>(FFileName);
+            Next = std::make_unique<platform::TReadStream>(FFileName);
+        } catch (const Exception&) {
+            // Not readable yet (still being created): the next poll tries again.
+        }
+        if (Next) {
+            // A line of the old file still waiting for its end has it no more.
+            ReleaseHeldLine();
+            FStream = std::move(Next);
+            FWatch->Rewatch();
             Size = FStream->Size();
             RestartFromBeginning();
             FLastAge = 0;
-        } catch (const Exception&) {
-            // Not readable yet (still being created): the next poll tries again.
         }
     }
     // A file that became shorter than what was read has been emptied or rewritten: read it
@@ -156,55 +203,95 @@ bool TTailThread::CheckChanged() {
             FLastSize = Size;
         } else {
             const std::int64_t Resume = FFingerprint.ResumeAt(*FStream);
-            if (Resume < FStream->Position()) {
-                FStream->Seek(Resume);
-                FReadPosition = Resume;
-            }
+            if (Resume < FStream->Position())
+                SeekBack(Resume);
         }
     }
     return Changed;
 }
 
+void TTailThread::SeekBack(std::int64_t Position) {
+    // What is read again must not join a line held from before: that line is shown first, as
+    // it would have been had it not waited.
+    ReleaseHeldLine();
+    FStream->Seek(Position);
+    FReadPosition = FReadEnd = Position;
+}
+
 void TTailThread::RestartFromBeginning() {
-    FStream->Seek(0);
+    SeekBack(0);
     FLastSize = 0;
-    FReadPosition = 0;
     FFingerprint.Clear();
 }
 
-void TTailThread::ReadNewText(std::int64_t& Counter) {
+void TTailThread::ReadNewText() {
     // The piece runs from the position to the end as it is now; it is read in bounded chunks,
     // and the splitter joins a line cut by a chunk boundary, so the lines are those of a single
-    // read. Only the piece's true end makes the text after its last line end a line of its own
-    // (one not finished yet).
+    // read. Lines go over in batches; a stop takes effect between two batches, and the rest of
+    // the piece is not read.
     std::int64_t Remaining = FStream->Size() - FStream->Position();
+    const std::int64_t FirstNumber = FCounter;
+    bool Grew = false;
     QByteArrayView Line;
-    while (Remaining > 0) {
+    while (Remaining > 0 && FRunning) {
         const std::int64_t Offset = FStream->Position();
         const QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         Remaining -= Chunk.size();
+        Grew = true;
         // The bytes as they were read, before the splitter drops NUL bytes.
         FFingerprint.Read(Offset, Chunk);
         FLineSplitter.Feed(Chunk);
-        while (FLineSplitter.NextLine(Line))
-            HandleLine(Line.toByteArray(), Counter);
+        FReadEnd = FStream->Position();
+        while (FRunning && FLineSplitter.NextLine(Line))
+            HandleLine(Line.toByteArray());
     }
+    if (!FRunning)
+        return;
+    if (FLineSplitter.PendingSize() > 0) {
+        // The piece ends inside a line, which a writer may be finishing in its next write: the
+        // line waits briefly for its end (WaitForChange) instead of being cut here.
+        const TClock::time_point Now = TClock::now();
+        if (!FHolding || FCounter != FirstNumber)
+            FHeldSince = Now; // a new line is held (the one before has ended)
+        if (Grew || !FHolding)
+            FHeldGrew = Now;
+        FHolding = true;
+        HandOff();
+        return;
+    }
+    // The piece ends with a line end: the text ends here, as if read at once.
     FLineSplitter.Finish();
     while (FLineSplitter.NextLine(Line))
-        HandleLine(Line.toByteArray(), Counter);
+        HandleLine(Line.toByteArray());
+    FHolding = false;
+    HandOff();
     FReadPosition = FStream->Position();
 }
 
-void TTailThread::HandleLine(const QByteArray& Line, std::int64_t& Counter) {
+void TTailThread::ReleaseHeldLine() {
+    if (!FHolding)
+        return;
+    // The unfinished line is shown as a line of its own; its rest comes later as another.
+    FHolding = false;
+    FLineSplitter.Finish();
+    QByteArrayView Line;
+    while (FLineSplitter.NextLine(Line))
+        HandleLine(Line.toByteArray());
+    HandOff();
+    FReadPosition = FStream->Position();
+}
+
+void TTailThread::HandleLine(const QByteArray& Line) {
     if (!FUseFilter || PassFilter(Line)) {
-        OutputLine(Line, Counter);
+        OutputLine(Line, FCounter);
         if (FUseKeyword)
-            CheckKeyword(Line, Counter);
+            CheckKeyword(Line, FCounter);
     }
-    ++Counter;
-    Pause(1);
+    ++FCounter;
+    if (FBatch.Lines.size() >= FBatchLines || FBatchBytes >= FBatchByteLimit)
+        HandOff();
 }
 
 QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) const {
@@ -221,11 +308,25 @@ QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) 
 void TTailThread::OutputLine(const QByteArray& Line, std::int64_t Number) {
     if (Line.isEmpty())
         return;
-    FMainLine = FormatLine(Line, Number);
+    TTailLine& Entry = FBatch.Lines.emplace_back();
+    Entry.MainLine = FormatLine(Line, Number);
+    FBatchBytes += Entry.MainLine.size();
+}
+
+void TTailThread::HandOff() {
+    // A stop drops what is not handed over yet; the batch under way is always finished.
+    if (FBatch.Lines.isEmpty() || !FRunning)
+        return;
+    FBatch.KeywordColor = FKeywordColor;
+    FBatch.KeywordStyle = FKeywordStyle;
     platform::Synchronize([this] {
         if (FSink)
-            FSink->AddMainLine(FMainLine);
+            FSink->AddLines(FBatch);
     });
+    FBatch.Lines.clear();
+    FBatchBytes = 0;
+    // A moment for the user-interface thread to paint and take input before the next batch.
+    Pause(1);
 }
 
 void TTailThread::Pause(int Milliseconds) {

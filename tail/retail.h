@@ -2,6 +2,7 @@
 
 // The worker that follows one file for one tail session.
 
+#include "platform/FileWatch.h"
 #include "platform/Files.h"
 #include "tail/FileFingerprint.h"
 #include "tail/LineSplitter.h"
@@ -11,24 +12,41 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+
+// One line for the panes, formatted as it is shown.
+struct TTailLine {
+    // The line for the upper pane: its prefix, then its text.
+    QByteArray MainLine;
+    // For a line with a highlight keyword, its copy for the lower pane, formatted anew (its
+    // time stamp is its own, taken a moment later); empty for any other line.
+    QByteArray SubLine;
+    // The keyword's 0-based byte offset within MainLine and within SubLine (their prefixes are
+    // the same length) and its length in bytes; both 0 when SubLine is empty.
+    int KeywordStart = 0;
+    int KeywordLen = 0;
+};
+
+// Lines handed over together, in the file's order, with the look of their keywords.
+struct TTailBatch {
+    QList<TTailLine> Lines;
+    TColor KeywordColor = 0;
+    TFontStyles KeywordStyle = 0;
+};
 
 // What the worker reaches on the user-interface side. Every call runs on the user-interface
 // thread. The main window implements it with its two panes; tests implement it with a recorder.
 class TTailSink {
 public:
     virtual ~TTailSink() = default;
-    // Appends a formatted line as the new last line of the upper pane. Throws when the pane
-    // refuses the line (it is full); the worker's loop then ends. The worker waits meanwhile.
-    virtual void AddMainLine(const QByteArray& Line) = 0;
-    // Appends a formatted keyword line to the lower pane, then marks the keyword in the last
-    // line of the lower pane and then of the upper pane. KeywordStart is the 0-based byte
-    // offset of the keyword within Line (prefix included), KeywordLen its length in bytes.
-    // The worker waits meanwhile.
-    virtual void AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
-                            TFontStyles Style) = 0;
+    // Appends the batch's lines in order as new last lines of the upper pane and the copies of
+    // its keyword lines to the lower pane, and marks each keyword in both panes, as if the
+    // lines came one at a time. Throws when a pane refuses a line (it is full): the lines
+    // before it stay, and the worker's loop ends. The worker waits meanwhile.
+    virtual void AddLines(const TTailBatch& Batch) = 0;
     // The file was missing when the loop started: show the warning text. The worker waits.
     virtual void ShowWarning(const QString& Text) = 0;
     // The worker's loop ended by itself (not by Stop): Failure is the failure's text, empty
@@ -42,24 +60,33 @@ class TTailThread : public QThread {
 public:
     // Opens FileName for shared reading; throws Exception("ファイル %s は開けません") on failure.
     // With CreateSuspended the thread waits for start() (the main window starts it with the
-    // priority from platform::ThreadPriorityFor); otherwise it starts at once.
+    // priority from platform::ThreadPriorityFor, which the thread applies to itself);
+    // otherwise it starts at once.
     TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink);
     // Stops the worker and waits for its end on the UI thread, running its pending hand-offs.
-    // Must not be called from inside one of this worker's AddMainLine/AddSubLine/ShowWarning.
+    // Must not be called from inside one of this worker's AddLines/ShowWarning.
     ~TTailThread() override;
 
     void SetOptions(const TTailOptions& Options);
     void AddKeyword(const QByteArray& S);
     void AddFilter(const QByteArray& S);
-    // Ends the loop at the top of its next turn; wakes a poll pause. Callable from any thread,
-    // also before the thread has been started.
+    // Ends the loop at the next batch boundary: the batch being handed over is finished, the
+    // rest of what was read is dropped. Wakes any wait at once. Callable from any thread, also
+    // before the thread has been started.
     void Stop();
 
+    // Settings for tests and benchmarks; call them before start().
     // Bytes read per step while taking in new text; lines come out the same for any size.
     void SetChunkSize(std::int64_t Bytes) { FChunkSize = Bytes > 0 ? Bytes : 1; }
-
     // Longest line handed over whole, in bytes; a longer line comes in pieces of this size.
     void SetMaxLineLength(qsizetype Bytes) { FLineSplitter.SetMaxLineLength(Bytes); }
+    // Where a batch is cut: after this many lines, or once its lines hold this many bytes.
+    void SetBatchLimits(int Lines, qsizetype Bytes);
+    // How long an unfinished last line waits for more of itself, in milliseconds; at most
+    // SleepTime counts.
+    void SetLineGrace(int Milliseconds) { FLineGrace = Milliseconds > 0 ? Milliseconds : 0; }
+    // Off: no change notification; only the timed poll at SleepTime finds changes.
+    void SetChangeNotification(bool On);
 
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
     // them once the thread has ended.
@@ -68,35 +95,57 @@ public:
     bool CheckTimeStamp() const { return FCheckTimeStamp; }
     QList<QByteArray> Keywords() const;
     QList<QByteArray> Filters() const;
+    // True when changes of the file wake the worker's wait (the file is watched); read it
+    // before start() or once the thread has ended.
+    bool ChangeNotification() const { return FWatch->Notifying(); }
 
-    // Progress, readable from any thread: polls made so far, and the file position up to which
-    // every line has been handed over.
+    // Progress, readable from any thread: polls made so far; the file position up to which
+    // every line has been handed over; the position up to which the file has been read (an
+    // unfinished last line waiting for its end lies between the two); the kernel's id of the
+    // worker's thread once it runs (0 before).
     int PollCount() const { return FPollCount.load(); }
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
+    std::int64_t ReadEnd() const { return FReadEnd.load(); }
+    std::int64_t ThreadId() const { return FThreadId.load(); }
 
     static constexpr std::int64_t DefaultChunkSize = 64 * 1024;
     static constexpr qsizetype DefaultMaxLineLength = TLineSplitter::DefaultMaxLineLength;
+    // A batch of this size costs the user-interface thread a few milliseconds at most in the
+    // shown panes (bench_follow): about 20 us a line, with the lower pane's copies.
+    static constexpr int DefaultBatchLines = 200;
+    static constexpr qsizetype DefaultBatchBytes = 64 * 1024;
+    // Writers that emit one line in several writes finish it within microseconds; tens of
+    // milliseconds cover a busy machine without delaying an unfinished line noticeably.
+    static constexpr int DefaultLineGrace = 50;
 
 protected:
     void run() override; // Execute
 
 private:
+    using TClock = std::chrono::steady_clock;
+
     void Execute();
     void TailLoop();
     bool CheckChanged();
-    void ReadNewText(std::int64_t& Counter);
-    void HandleLine(const QByteArray& Line, std::int64_t& Counter);
+    void ReadNewText();
+    void HandleLine(const QByteArray& Line);
     QByteArray FormatLine(const QByteArray& Line, std::int64_t Number) const;
     void OutputLine(const QByteArray& Line, std::int64_t Number);
     bool PassFilter(const QByteArray& Line);
     void CheckKeyword(const QByteArray& Line, std::int64_t Number);
     void OutputKeywordLine(const QByteArray& Line, std::int64_t Number);
+    void HandOff();
+    void WaitForChange();
+    void ReleaseHeldLine();
+    void SeekBack(std::int64_t Position);
     void Pause(int Milliseconds);
     void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
 
     QString FFileName;
     std::unique_ptr<platform::TReadStream> FStream;
+    // Wakes the wait between polls when the file changes, and at once on Stop.
+    std::unique_ptr<platform::TFileWatch> FWatch;
     TTailSink* FSink;
     // Locks, waits and shared flags are the standard library's (std::mutex,
     // std::condition_variable, std::atomic) throughout the worker.
@@ -127,13 +176,25 @@ private:
     TFileFingerprint FFingerprint;
     std::int32_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
-    // Cuts what is read into lines; empty between two reads.
+    // Cuts what is read into lines; between two reads it holds at most an unfinished line.
     TLineSplitter FLineSplitter;
-    QByteArray FMainLine;
-    QByteArray FSubLine;
+    // The number of the next line read; every worker counts from 1.
+    std::int64_t FCounter = 1;
+    // The lines formatted but not handed over yet, and their bytes.
+    TTailBatch FBatch;
+    qsizetype FBatchBytes = 0;
+    int FBatchLines = DefaultBatchLines;
+    qsizetype FBatchByteLimit = DefaultBatchBytes;
     int FKeywordPos = 0;
     int FKeywordLen = 0;
+    // An unfinished last line held for its end: since when, and when its last bytes came.
+    bool FHolding = false;
+    TClock::time_point FHeldSince;
+    TClock::time_point FHeldGrew;
+    int FLineGrace = DefaultLineGrace;
 
     std::atomic<int> FPollCount{0};
     std::atomic<std::int64_t> FReadPosition{0};
+    std::atomic<std::int64_t> FReadEnd{0};
+    std::atomic<std::int64_t> FThreadId{0};
 };

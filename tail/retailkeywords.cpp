@@ -3,7 +3,6 @@
 #include "tail/retail.h"
 
 #include "platform/CodePage.h"
-#include "platform/Synchronize.h"
 
 void TTailThread::AddKeyword(const QByteArray& S) {
     if (S.isEmpty())
@@ -41,7 +40,8 @@ void TTailThread::CheckKeyword(const QByteArray& Line, std::int64_t Number) {
     bool Found = false;
     {
         // The first keyword in list order wins, wherever it stands in the line. The lock is
-        // released before the hand-off: the UI thread may be waiting to add a keyword.
+        // held only while the list is read, never during a hand-off: the UI thread may be
+        // waiting to add a keyword.
         std::lock_guard Lock(FKeywordLock);
         for (const QByteArray& Keyword : FKeywords) {
             FKeywordPos = platform::AnsiPos(Keyword, Line);
@@ -58,13 +58,13 @@ void TTailThread::CheckKeyword(const QByteArray& Line, std::int64_t Number) {
 }
 
 void TTailThread::OutputKeywordLine(const QByteArray& Line, std::int64_t Number) {
-    if (Line.isEmpty())
+    if (Line.isEmpty() || FBatch.Lines.isEmpty())
         return;
-    FSubLine = FormatLine(Line, Number);
+    // The copy goes with the line's entry in the batch, which OutputLine has just added.
+    TTailLine& Entry = FBatch.Lines.last();
+    Entry.SubLine = FormatLine(Line, Number);
     // The keyword's offset in the displayed line: past the prefix, then FKeywordPos - 1.
-    const int Start = static_cast<int>(FSubLine.size() - Line.size()) + FKeywordPos - 1;
-    platform::Synchronize([this, Start] {
-        if (FSink)
-            FSink->AddSubLine(FSubLine, Start, FKeywordLen, FKeywordColor, FKeywordStyle);
-    });
+    Entry.KeywordStart = static_cast<int>(Entry.SubLine.size() - Line.size()) + FKeywordPos - 1;
+    Entry.KeywordLen = FKeywordLen;
+    FBatchBytes += Entry.SubLine.size();
 }

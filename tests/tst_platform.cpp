@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Synchronize.h"
+#include "platform/ThreadPriority.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>

@@ -86,19 +86,21 @@ TReadOnlyFolder::~TReadOnlyFolder() {
         ::chmod(QFile::encodeName(FParent).constData(), FParentMode);
 }
 
-void TRecordingSink::AddMainLine(const QByteArray& Line) {
-    if (Capacity >= 0 && MainLines.size() >= Capacity)
-        throw Exception(FullText);
-    MainLines.append(Line);
-    if (OnMainLine)
-        OnMainLine(Line);
-}
-
-void TRecordingSink::AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen,
-                                TColor Color, TFontStyles Style) {
-    SubLines.append({Line, KeywordStart, KeywordLen, Color, Style});
-    if (OnSubLine)
-        OnSubLine();
+void TRecordingSink::AddLines(const TTailBatch& Batch) {
+    BatchSizes.append(static_cast<int>(Batch.Lines.size()));
+    for (const TTailLine& Line : Batch.Lines) {
+        if (Capacity >= 0 && MainLines.size() >= Capacity)
+            throw Exception(FullText);
+        MainLines.append(Line.MainLine);
+        if (OnMainLine)
+            OnMainLine(Line.MainLine);
+        if (Line.SubLine.isEmpty())
+            continue;
+        SubLines.append({Line.SubLine, Line.KeywordStart, Line.KeywordLen, Batch.KeywordColor,
+                         Batch.KeywordStyle});
+        if (OnSubLine)
+            OnSubLine();
+    }
 }
 
 void TRecordingSink::ShowWarning(const QString& Text) {

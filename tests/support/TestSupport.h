@@ -59,9 +59,7 @@ public:
         TFontStyles Style = 0;
     };
 
-    void AddMainLine(const QByteArray& Line) override;
-    void AddSubLine(const QByteArray& Line, int KeywordStart, int KeywordLen, TColor Color,
-                    TFontStyles Style) override;
+    void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
     void TailEnded(const QString& Failure) override;
 
@@ -70,16 +68,18 @@ public:
 
     QList<QByteArray> MainLines;
     QList<TSubLine> SubLines;
+    // The number of lines of each batch, in order.
+    QList<int> BatchSizes;
     QStringList Warnings;
     QStringList Ended;
-    // When not negative, AddMainLine refuses (throws FullText) once this many lines are held.
+    // When not negative, a line is refused (FullText is thrown) once this many lines are held.
     int Capacity = -1;
     QString FullText = QStringLiteral("RichEdit での行の挿入エラー");
     std::function<void()> OnEnded;
-    // Called inside AddSubLine, on the user-interface thread, while the worker waits.
+    // Called for each keyword line taken, on the user-interface thread, while the worker waits.
     std::function<void()> OnSubLine;
-    // Called inside AddMainLine with the line just taken, while the worker waits: what it does
-    // to the file happens before the worker's next poll.
+    // Called for each line taken, with the line, while the worker waits: what it does to the
+    // file happens before the worker's next poll.
     std::function<void(const QByteArray& Line)> OnMainLine;
 };
 

@@ -1,0 +1,120 @@
+#include "platform/FileWatch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Writes and attribute changes of the file itself; its own move or deletion.
+constexpr std::uint32_t FileEvents = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+// Names that appear in or leave the folder; only those of the file count.
+constexpr std::uint32_t FolderEvents =
+    IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
+
+// Without an eventfd a wait is cut into slices of this length, so Wake still ends it soon.
+constexpr int WakeSliceMs = 20;
+
+} // namespace
+
+TFileWatch::TFileWatch(const QString& FileName, bool Notify)
+    : FFileName(FileName), FBaseName(QFile::encodeName(QFileInfo(FileName).fileName())) {
+    FWakeEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (!Notify)
+        return;
+    FNotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (FNotify < 0)
+        return;
+    const QByteArray Folder = QFile::encodeName(QFileInfo(FileName).absolutePath());
+    FFolderWatch = ::inotify_add_watch(FNotify, Folder.constData(), FolderEvents);
+    Rewatch();
+}
+
+TFileWatch::~TFileWatch() {
+    if (FNotify >= 0)
+        ::close(FNotify);
+    if (FWakeEvent >= 0)
+        ::close(FWakeEvent);
+}
+
+void TFileWatch::Rewatch() {
+    if (FNotify < 0)
+        return;
+    if (FFileWatch >= 0)
+        ::inotify_rm_watch(FNotify, FFileWatch);
+    FFileWatch = ::inotify_add_watch(FNotify, QFile::encodeName(FFileName).constData(), FileEvents);
+}
+
+void TFileWatch::Wake() {
+    FWoken = true;
+    if (FWakeEvent >= 0) {
+        const std::uint64_t One = 1;
+        [[maybe_unused]] const ssize_t Written = ::write(FWakeEvent, &One, sizeof One);
+    }
+}
+
+TFileWatch::TWakeReason TFileWatch::Wait(int Milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point Deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
+    for (;;) {
+        if (FWoken)
+            return TWakeReason::Woken;
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+        if (Left <= 0)
+            return TWakeReason::TimedOut;
+        pollfd Fds[2];
+        nfds_t Count = 0;
+        if (FWakeEvent >= 0)
+            Fds[Count++] = {FWakeEvent, POLLIN, 0};
+        if (FNotify >= 0)
+            Fds[Count++] = {FNotify, POLLIN, 0};
+        const int Timeout =
+            static_cast<int>(std::min<long long>(Left, FWakeEvent >= 0 ? INT_MAX : WakeSliceMs));
+        const int Ready = Count > 0 ? ::poll(Fds, Count, Timeout) : 0;
+        if (Count == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(Timeout));
+        if (Ready <= 0)
+            continue; // timed out (checked above), interrupted, or a slice ended
+        // A folder event about another file does not end the wait.
+        if (FNotify >= 0 && (Fds[Count - 1].revents & POLLIN) && TakeEvents())
+            return TWakeReason::Changed;
+    }
+}
+
+bool TFileWatch::TakeEvents() {
+    bool Concerned = false;
+    alignas(inotify_event) char Buffer[16 * 1024];
+    for (;;) {
+        const ssize_t Length = ::read(FNotify, Buffer, sizeof Buffer);
+        if (Length <= 0)
+            return Concerned; // drained (EAGAIN), or nothing more to read
+        for (ssize_t At = 0; At < Length;) {
+            const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
+            At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
+            if (Event->mask & IN_Q_OVERFLOW) {
+                Concerned = true; // events were lost: one of them may have been ours
+            } else if (Event->wd == FFileWatch) {
+                if (Event->mask & IN_IGNORED)
+                    FFileWatch = -1; // the file is gone; the folder tells of a new one
+                Concerned = true;
+            } else if (Event->wd == FFolderWatch && Event->len > 0 &&
+                       FBaseName == QByteArray(Event->name)) {
+                Concerned = true;
+            }
+        }
+    }
+}
+
+} // namespace platform

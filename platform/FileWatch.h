@@ -1,0 +1,50 @@
+#pragma once
+
+// Waiting for a followed file to change. On Linux the wait ends as soon as the file is written
+// or its attributes change, or a file of its name is created, moved or deleted in its folder (a
+// rotated or recreated log), through inotify. Where no notification comes (a network file
+// system) or none can be set up (no inotify, its limits reached, a folder that cannot be
+// watched), the wait runs to its timeout, so the caller's timed poll still finds the change.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+
+namespace platform {
+
+class TFileWatch {
+public:
+    enum class TWakeReason { Changed, Woken, TimedOut };
+
+    // Watches FileName and its folder. With Notify false no notification is set up at all.
+    explicit TFileWatch(const QString& FileName, bool Notify = true);
+    ~TFileWatch();
+    TFileWatch(const TFileWatch&) = delete;
+    TFileWatch& operator=(const TFileWatch&) = delete;
+
+    // True while the file itself is watched; false when only the timeout can end a wait.
+    bool Notifying() const { return FFileWatch >= 0; }
+    // Watches the file that now stands under the name (after a rotation put a new one there).
+    void Rewatch();
+
+    // Waits until the file or a file of its name in its folder changes, Wake has been called,
+    // or Milliseconds have passed. A change since the last wait ends it at once. Only one
+    // thread waits.
+    TWakeReason Wait(int Milliseconds);
+    // Ends the current wait and every later one at once. Callable from any thread.
+    void Wake();
+
+private:
+    // Reads the queued events; true when one concerns the file.
+    bool TakeEvents();
+
+    QString FFileName;
+    QByteArray FBaseName; // the file's name within its folder, as the folder's events give it
+    int FNotify = -1;     // inotify descriptor
+    int FFileWatch = -1;
+    int FFolderWatch = -1;
+    int FWakeEvent = -1; // eventfd that Wake signals
+    std::atomic<bool> FWoken{false};
+};
+
+} // namespace platform
