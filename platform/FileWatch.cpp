@@ -70,10 +70,8 @@ TFileWatch::TWakeReason TFileWatch::Wait(int Milliseconds) {
     for (;;) {
         if (FWoken)
             return TWakeReason::Woken;
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
-        if (Left <= 0)
-            return TWakeReason::TimedOut;
+        const long long Left = std::max<long long>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now()).count());
         pollfd Fds[2];
         nfds_t Count = 0;
         if (FWakeEvent >= 0)
@@ -82,14 +80,19 @@ TFileWatch::TWakeReason TFileWatch::Wait(int Milliseconds) {
             Fds[Count++] = {FNotify, POLLIN, 0};
         const int Timeout =
             static_cast<int>(std::min<long long>(Left, FWakeEvent >= 0 ? INT_MAX : WakeSliceMs));
-        const int Ready = Count > 0 ? ::poll(Fds, Count, Timeout) : 0;
-        if (Count == 0)
+        int Ready = 0;
+        if (Count > 0)
+            Ready = ::poll(Fds, Count, Timeout);
+        else
             std::this_thread::sleep_for(std::chrono::milliseconds(Timeout));
-        if (Ready <= 0)
-            continue; // timed out (checked above), interrupted, or a slice ended
         // A folder event about another file does not end the wait.
-        if (FNotify >= 0 && (Fds[Count - 1].revents & POLLIN) && TakeEvents())
+        if (Ready > 0 && FNotify >= 0 && (Fds[Count - 1].revents & POLLIN) && TakeEvents())
             return TWakeReason::Changed;
+        if (FWoken)
+            return TWakeReason::Woken;
+        if (Left == 0 || (Ready == 0 && Timeout == Left))
+            return TWakeReason::TimedOut;
+        // Interrupted, a slice ended, or only other files changed: wait out the rest.
     }
 }
 

@@ -7,6 +7,7 @@
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
+#include "settings/SettingsFile.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -37,6 +39,8 @@ private slots:
     void keywordSpanMarkedInBothPanes_data();
     void keywordSpanMarkedInBothPanes();
     void lowerPaneKeepsTheMarkAndWholeLines();
+    void batchMarksEveryKeywordInBothPanes();
+    void closingWithABacklogDoesNotWait();
     void lineThatLooksLikeMarkupShownVerbatim();
     void stopAndResume();
     void resumeKeepsAllOutput();
@@ -212,6 +216,61 @@ void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
     QVERIFY2(LineTops.contains(Top), qPrintable(QString::number(Top)));
     const QRectF Last = Doc->documentLayout()->blockBoundingRect(Doc->lastBlock());
     QVERIFY(Last.bottom() - Top <= Sub->viewport()->height());
+}
+
+// Lines that arrive together: every keyword is marked on its own characters in both panes,
+// the first and the last line of the batch included, after prefixes of any length.
+void TstMainFormTail::batchMarksEveryKeywordInBothPanes() {
+    TTailOptions Options = Form->TailOptions();
+    Options.OutCounter = true;
+    Options.OutDateTime = true;
+    Options.UseKeyword = true;
+    Options.Keywords = "ERR";
+    Options.KeywordFlags[0] = true;
+    Form->SetTailOptions(Options);
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    testsupport::AppendToFile(Log, "ERR first\nplain\n日本語のERR\nERR last\n");
+    QTRY_COMPARE(Form->MainEditor->LineCount(), 4);
+    QTRY_COMPARE(Form->SubEditor->LineCount(), 3);
+    const QStringList Main = Form->MainEditor->Lines();
+    QVERIFY2(Main.at(3).startsWith(QStringLiteral("[00004] ")) &&
+                 Main.at(3).endsWith(QStringLiteral(" > ERR last")),
+             qPrintable(Main.at(3)));
+    const QStringList Marks{QStringLiteral("ERR"), QString(), QStringLiteral("ERR"),
+                            QStringLiteral("ERR")};
+    for (int I = 0; I < 4; ++I)
+        QCOMPARE(MarkedText(Form->MainEditor, I), Marks.at(I));
+    for (int I = 0; I < 3; ++I)
+        QCOMPARE(MarkedText(Form->SubEditor, I), QStringLiteral("ERR"));
+    QVERIFY(Form->SubEditor->Lines().at(1).endsWith(QStringLiteral(" > 日本語のERR")));
+    // The newest keyword is selected in both panes, as marking it always left it.
+    for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("ERR"));
+        QCOMPARE(Pane->LineFromChar(Pane->SelStart()), Pane->LineCount() - 1);
+    }
+    QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
+}
+
+// Closing while a large piece waits to be shown ends the session at the next batch: the rest
+// is never shown, and the settings are still saved.
+void TstMainFormTail::closingWithABacklogDoesNotWait() {
+    const QString Settings = Dir->filePath(QStringLiteral("vantrel.ini"));
+    SetSettingsFileName(Settings);
+    const auto Restore = qScopeGuard([] { SetSettingsFileName(QString()); });
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+    QByteArray Backlog;
+    const int Lines = 50000;
+    for (int I = 0; I < Lines; ++I)
+        Backlog += "waiting line " + QByteArray::number(I) + '\n';
+    testsupport::AppendToFile(Log, Backlog);
+    QTRY_VERIFY(Form->MainEditor->LineCount() > 1);
+    QVERIFY(Form->close());
+    QVERIFY(!Form->TailThread());
+    QVERIFY(Form->MainEditor->LineCount() < Lines);
+    QVERIFY(testsupport::ReadFile(Settings).contains("[Tail]"));
+    QVERIFY(Boxes.isEmpty());
 }
 
 void TstMainFormTail::lineThatLooksLikeMarkupShownVerbatim() {

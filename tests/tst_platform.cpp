@@ -1,5 +1,7 @@
-// Files, the hand-off between threads, the priority mapping and the memory figures.
+// Files, waiting for a file to change, the hand-off between threads, the priority mapping and
+// the memory figures.
 
+#include "platform/FileWatch.h"
 #include "platform/Files.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Synchronize.h"
@@ -183,6 +185,63 @@ private slots:
         QFETCH(int, Priority);
         QFETCH(int, Expected);
         QCOMPARE(int(ThreadPriorityFor(Priority)), Expected);
+    }
+
+    // What ends a wait for a change of the file: a write, a change of its attributes, a new
+    // file under its name (rotation), Wake; not a change of another file in its folder, and
+    // nothing without notification.
+    void fileWatch_data() {
+        QTest::addColumn<QString>("Action");
+        QTest::addColumn<bool>("Notify");
+        QTest::addColumn<platform::TFileWatch::TWakeReason>("Expected");
+        using R = platform::TFileWatch::TWakeReason;
+        QTest::newRow("nothing") << "none" << true << R::TimedOut;
+        QTest::newRow("append") << "append" << true << R::Changed;
+        QTest::newRow("time stamp") << "touch" << true << R::Changed;
+        QTest::newRow("moved away, created anew") << "rotate" << true << R::Changed;
+        QTest::newRow("deleted") << "delete" << true << R::Changed;
+        QTest::newRow("other file in the folder") << "other" << true << R::TimedOut;
+        QTest::newRow("wake") << "wake" << true << R::Woken;
+        QTest::newRow("append, notification off") << "append" << false << R::TimedOut;
+        QTest::newRow("wake, notification off") << "wake" << false << R::Woken;
+    }
+    void fileWatch() {
+        QFETCH(QString, Action);
+        QFETCH(bool, Notify);
+        QFETCH(platform::TFileWatch::TWakeReason, Expected);
+        QTemporaryDir Dir;
+        const QString Path = Dir.filePath(QStringLiteral("watched.log"));
+        testsupport::WriteFile(Path, "first\n");
+        platform::TFileWatch Watch(Path, Notify);
+        QCOMPARE(Watch.Notifying(), Notify);
+        QCOMPARE(Watch.Wait(0), platform::TFileWatch::TWakeReason::TimedOut);
+        if (Action == QLatin1String("append")) {
+            testsupport::AppendToFile(Path, "more\n");
+        } else if (Action == QLatin1String("touch")) {
+            QFile File(Path);
+            QVERIFY(File.open(QIODevice::ReadWrite));
+            QVERIFY(File.setFileTime(QDateTime::currentDateTime().addSecs(-100),
+                                     QFileDevice::FileModificationTime));
+        } else if (Action == QLatin1String("rotate")) {
+            QVERIFY(QFile::rename(Path, Path + QStringLiteral(".1")));
+            QCOMPARE(Watch.Wait(0), platform::TFileWatch::TWakeReason::Changed);
+            testsupport::WriteFile(Path, "new\n");
+        } else if (Action == QLatin1String("delete")) {
+            QVERIFY(QFile::remove(Path));
+        } else if (Action == QLatin1String("other")) {
+            testsupport::WriteFile(Dir.filePath(QStringLiteral("other.log")), "x\n");
+        } else if (Action == QLatin1String("wake")) {
+            Watch.Wake();
+        }
+        // A change waits in the queue: the wait ends at once, well before its timeout.
+        const int Timeout = Expected == platform::TFileWatch::TWakeReason::TimedOut ? 50 : 600000;
+        QCOMPARE(Watch.Wait(Timeout), Expected);
+        if (Action == QLatin1String("rotate")) {
+            // The new file is watched once asked to.
+            Watch.Rewatch();
+            testsupport::AppendToFile(Path, "on\n");
+            QCOMPARE(Watch.Wait(600000), platform::TFileWatch::TWakeReason::Changed);
+        }
     }
 };
 

@@ -19,6 +19,9 @@ private slots:
     void appendIsNotUndoable();
     void appendTakesDefaultLook();
     void fullPaneRefusesAppend();
+    void batchMarksEverySpan_data();
+    void batchMarksEverySpan();
+    void fullPaneRefusesRestOfBatch();
     void appendKeepsHorizontalScroll();
     void lineArithmetic_data();
     void lineArithmetic();
@@ -96,6 +99,83 @@ void TstRichEditCore::fullPaneRefusesAppend() {
         QCOMPARE(E.Message(), QStringLiteral("RichEdit での行の挿入エラー"));
     }
     QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("12345"), QStringLiteral("123456")}));
+}
+
+// The characters of line Line that carry the keyword look (red and bold).
+static QString MarkedText(const TRichEdit& Pane, int Line) {
+    const QTextBlock Block = Pane.document()->findBlockByNumber(Line);
+    QString Marked;
+    for (QTextBlock::iterator It = Block.begin(); !It.atEnd(); ++It) {
+        const QTextCharFormat Format = It.fragment().charFormat();
+        if (Format.foreground().color() == QColor(255, 0, 0) && Format.fontWeight() >= QFont::Bold)
+            Marked += It.fragment().text();
+    }
+    return Marked;
+}
+
+// A batch goes in as one change, each span marked on exactly its characters; the newest span
+// stays selected when the batch ends with a marked line, else the caret is at the end.
+void TstRichEditCore::batchMarksEverySpan_data() {
+    QTest::addColumn<bool>("lastMarked");
+    QTest::newRow("ends with a marked line") << true;
+    QTest::newRow("ends with a plain line") << false;
+}
+
+void TstRichEditCore::batchMarksEverySpan() {
+    QFETCH(bool, lastMarked);
+    TRichEdit Pane;
+    Pane.AppendLine(QStringLiteral("before"));
+    QSignalSpy Changes(&Pane, &TRichEdit::Change);
+    QList<TPaneLine> Lines{{QStringLiteral("ERR first"), 0, 3},
+                           {QStringLiteral("plain")},
+                           {QStringLiteral("日本語のERR"), 4, 3},
+                           {QStringLiteral("<b>ERR</b> last"), 3, 3}};
+    if (!lastMarked)
+        Lines.append({QStringLiteral("{\\rtf1 plain}")});
+    Pane.AppendLines(Lines, clRed, fsBold);
+    QCOMPARE(Changes.count(), 1);
+    QCOMPARE(Pane.LineCount(), 1 + Lines.size());
+    for (int I = 0; I < Lines.size(); ++I) {
+        QCOMPARE(Pane.Lines().at(I + 1), Lines.at(I).Text);
+        QCOMPARE(MarkedText(Pane, I + 1),
+                 Lines.at(I).Text.mid(Lines.at(I).MarkStart, Lines.at(I).MarkLength));
+    }
+    QCOMPARE(MarkedText(Pane, 0), QString());
+    QVERIFY(Pane.Modified());
+    QVERIFY(!Pane.CanUndo());
+    if (lastMarked) {
+        QCOMPARE(Pane.textCursor().selectedText(), QStringLiteral("ERR"));
+        QCOMPARE(Pane.LineFromChar(Pane.SelStart()), Pane.LineCount() - 1);
+    } else {
+        QCOMPARE(Pane.SelLength(), 0);
+        QCOMPARE(Pane.SelStart(), Pane.TextLength());
+    }
+    // The pane's own colour leaves the span in the automatic colour, with the styles given.
+    Pane.AppendLines({{QStringLiteral("auto KEY"), 5, 3}}, clWindowText, fsItalic);
+    QTextCursor Key(Pane.document()->lastBlock());
+    Key.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 6);
+    QVERIFY(!Key.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    QVERIFY(Key.charFormat().fontItalic());
+    QVERIFY(Key.charFormat().fontWeight() < QFont::Bold);
+}
+
+// A batch that runs past the capacity: the lines that fit go in, then the pane refuses.
+void TstRichEditCore::fullPaneRefusesRestOfBatch() {
+    TRichEdit Pane;
+    Pane.SetCapacity(12);
+    QSignalSpy Changes(&Pane, &TRichEdit::Change);
+    const QList<TPaneLine> Lines{
+        {QStringLiteral("12345")}, {QStringLiteral("123456")}, {QStringLiteral("x")}};
+    QCOMPARE(Pane.LinesThatFit(Lines), 2);
+    try {
+        Pane.AppendLines(Lines);
+        QFAIL("the line beyond the capacity was accepted");
+    } catch (const Exception& E) {
+        QCOMPARE(E.Message(), QStringLiteral("RichEdit での行の挿入エラー"));
+    }
+    QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("12345"), QStringLiteral("123456")}));
+    QCOMPARE(Changes.count(), 1);
+    QCOMPARE(Pane.LinesThatFit(Lines), 0);
 }
 
 void TstRichEditCore::appendKeepsHorizontalScroll() {

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Synchronize.h"
+#include "platform/ThreadPriority.h"
 #include "tail/retail.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,6 +15,12 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 using ByteList = QList<QByteArray>;
@@ -54,6 +61,22 @@ QByteArray NumberedLines(int First, int Last, const QByteArray& Text, bool Prefi
     }
     return Result;
 }
+
+// While it lives, the process acts as the unprivileged user "nobody" (its effective ids);
+// root's privileges come back at its end.
+struct TUnprivileged {
+    TUnprivileged() {
+        constexpr uid_t Nobody = 65534;
+        Active = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+    }
+    ~TUnprivileged() {
+        if (::seteuid(0) == 0)
+            ::setegid(0);
+    }
+    TUnprivileged(const TUnprivileged&) = delete;
+    TUnprivileged& operator=(const TUnprivileged&) = delete;
+    bool Active = false;
+};
 
 } // namespace
 
@@ -678,20 +701,256 @@ private slots:
         QVERIFY(Sink.Ended.isEmpty());
     }
 
-    // Releasing the worker in the middle of a long batch: the release keeps running its
-    // hand-offs, the batch is finished first, and nothing dead-locks.
-    void releaseDuringLongBatch() {
-        const int Count = 400;
-        WriteFile(FPath, NumberedLines(1, Count, "line ", false));
+    // A stop takes effect at the next batch boundary: the batch being handed over is finished,
+    // the rest of the piece is never shown.
+    void stopAtBatchBoundary() {
+        WriteFile(FPath, NumberedLines(1, 1000, "line ", false));
         TRecordingSink Sink;
-        auto Worker = Start(BaseOptions(true, true), Sink);
-        QTRY_VERIFY_WITH_TIMEOUT(Sink.MainLines.size() >= 5, Bound);
-        QVERIFY(Sink.MainLines.size() < Count);
-        Worker.reset();
-        QCOMPARE(Sink.MainLines.size(), Count);
-        QCOMPARE(Sink.MainLines.last(), QByteArray("[00400] line 400"));
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(BaseOptions(true, true));
+        Worker->SetBatchLimits(100, 1 << 20);
+        Sink.OnMainLine = [&](const QByteArray& Line) {
+            if (Line == "[00150] line 150")
+                Worker->Stop();
+        };
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->isFinished(), Bound);
+        QCOMPARE(Sink.BatchSizes, (QList<int>{100, 100}));
+        QCOMPARE(Sink.MainLines.last(), QByteArray("[00200] line 200"));
         QCoreApplication::processEvents();
         QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    // Releasing the worker in the middle of a long piece: the release keeps running its
+    // hand-offs, ends at a batch boundary without dead-locking, and no line is skipped before.
+    void releaseDuringLongPiece() {
+        const int Count = 4000;
+        WriteFile(FPath, NumberedLines(1, Count, "line ", false));
+        TRecordingSink Sink;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(BaseOptions(true, true));
+        Worker->SetBatchLimits(50, 1 << 20);
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Sink.MainLines.size() >= 5, Bound);
+        Worker.reset();
+        const qsizetype Shown = Sink.MainLines.size();
+        QVERIFY(Shown < Count);
+        QCOMPARE(Shown % 50, 0);
+        QCOMPARE(Sink.MainLines.last(),
+                 NumberedLines(int(Shown), int(Shown), "line ", true).chopped(1));
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    // Where a batch is cut must not change the lines, their numbers or their keyword spans.
+    void batches_data() {
+        QTest::addColumn<qint64>("ChunkSize");
+        QTest::addColumn<int>("BatchLines");
+        QTest::addColumn<int>("BatchBytes");
+        QTest::addColumn<QByteArray>("Content");
+        QTest::addColumn<ByteList>("Main");
+        QTest::addColumn<ByteList>("Sub");
+        QTest::addColumn<QList<int>>("Sizes");
+
+        QTest::newRow("keyword line first and last in a batch")
+            << qint64(64 * 1024) << 3 << (1 << 20)
+            << QByteArray("ERR a\nb\nERR c\nERR d\ne\n日本 ERR f\n")
+            << ByteList{"[00001] ERR a", "[00002] b", "[00003] ERR c",
+                        "[00004] ERR d", "[00005] e", "[00006] 日本 ERR f"}
+            << ByteList{"[00001] ERR a|8|3", "[00003] ERR c|8|3", "[00004] ERR d|8|3",
+                        "[00006] 日本 ERR f|15|3"}
+            << QList<int>{3, 3};
+        QTest::newRow("batch cut inside a CR LF")
+            << qint64(2) << 1 << (1 << 20) << QByteArray("a\r\nb\r\nc\r\n")
+            << ByteList{"[00001] a", "[00002] b", "[00003] c"} << ByteList{} << QList<int>{1, 1, 1};
+        QTest::newRow("filtered line between two batches")
+            << qint64(64 * 1024) << 1 << (1 << 20) << QByteArray("a\nnoise\nb\nc\n")
+            << ByteList{"[00001] a", "[00003] b", "[00004] c"} << ByteList{} << QList<int>{1, 1, 1};
+        QTest::newRow("cut by bytes")
+            << qint64(64 * 1024) << 100 << 20 << QByteArray("aaaa\nbbbb\ncccc\nERR\n")
+            << ByteList{"[00001] aaaa", "[00002] bbbb", "[00003] cccc", "[00004] ERR"}
+            << ByteList{"[00004] ERR|8|3"} << QList<int>{2, 2};
+    }
+    void batches() {
+        QFETCH(qint64, ChunkSize);
+        QFETCH(int, BatchLines);
+        QFETCH(int, BatchBytes);
+        QFETCH(QByteArray, Content);
+        QFETCH(ByteList, Main);
+        QFETCH(ByteList, Sub);
+        QFETCH(QList<int>, Sizes);
+        TTailOptions Options = BaseOptions(true, true);
+        Options.UseKeyword = true;
+        Options.Keywords = "ERR";
+        Options.KeywordFlags[0] = true;
+        Options.UseFilter = true;
+        Options.Filter = "noise";
+        Options.FilterFlags[0] = true;
+        WriteFile(FPath, Content);
+        TRecordingSink Sink;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetChunkSize(ChunkSize);
+        Worker->SetBatchLimits(BatchLines, BatchBytes);
+        Worker->start();
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size(), Bound);
+        QCOMPARE(Sink.MainLines, Main);
+        QCOMPARE(Sink.SubLineTexts(), Sub);
+        QCOMPARE(Sink.BatchSizes, Sizes);
+    }
+
+    // A line the writer finishes in a second write is one line, also when its first part was
+    // read before the rest was written: a filter word or keyword across the cut still counts.
+    // The grace is long, so the rest always comes within it; the change notification wakes
+    // the worker for each part.
+    void lineWrittenInTwoParts_data() {
+        QTest::addColumn<QByteArray>("First");
+        QTest::addColumn<QByteArray>("Rest");
+        QTest::addColumn<ByteList>("Main");
+        QTest::addColumn<ByteList>("Sub");
+        QTest::newRow("filter word across the cut hidden")
+            << QByteArray("abc no") << QByteArray("ise def\nnext\n") << ByteList{"[00002] next"}
+            << ByteList{};
+        QTest::newRow("keyword across the cut marked")
+            << QByteArray("disk ER") << QByteArray("R here\n") << ByteList{"[00001] disk ERR here"}
+            << ByteList{"[00001] disk ERR here|13|3"};
+    }
+    void lineWrittenInTwoParts() {
+        QFETCH(QByteArray, First);
+        QFETCH(QByteArray, Rest);
+        QFETCH(ByteList, Main);
+        QFETCH(ByteList, Sub);
+        TTailOptions Options = BaseOptions(false, true);
+        Options.SleepTime = 600000;
+        Options.UseKeyword = true;
+        Options.Keywords = "ERR";
+        Options.KeywordFlags[0] = true;
+        Options.UseFilter = true;
+        Options.Filter = "noise";
+        Options.FilterFlags[0] = true;
+        TRecordingSink Sink;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetLineGrace(600000);
+        QVERIFY(Worker->ChangeNotification());
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        AppendToFile(FPath, First);
+        // Read and held: nothing is handed over yet.
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadEnd(), First.size(), Bound);
+        QCOMPARE(Worker->ReadPosition(), 0);
+        AppendToFile(FPath, Rest);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), First.size() + Rest.size(), Bound);
+        QCOMPARE(Sink.MainLines, Main);
+        QCOMPARE(Sink.SubLineTexts(), Sub);
+    }
+
+    // The wait between polls ends when the file changes: with a poll pause far longer than the
+    // test's waits, appended lines and a new file under the name (rotation) are still found.
+    void changeNotificationWakesTheWait() {
+        WriteFile(FPath, "one\n");
+        TTailOptions Options = BaseOptions(true, true);
+        Options.SleepTime = 600000;
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 1, Bound);
+        AppendToFile(FPath, "two\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 2, Bound);
+        const QString Old = FPath + QStringLiteral(".1");
+        QFile::remove(Old);
+        QVERIFY(QFile::rename(FPath, Old));
+        WriteFile(FPath, "fresh\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 3, Bound);
+        // The new file is watched in its turn.
+        AppendToFile(FPath, "more\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 4, Bound);
+        QCOMPARE(Sink.MainLines,
+                 (ByteList{"[00001] one", "[00002] two", "[00003] fresh", "[00004] more"}));
+    }
+
+    // Without change notification (a network file system, a watch that cannot be set up) the
+    // timed poll finds the changes; a stop ends the wait at once either way.
+    void timedPollAndStop_data() {
+        QTest::addColumn<bool>("Notify");
+        QTest::newRow("notification") << true;
+        QTest::newRow("timed poll only") << false;
+    }
+    void timedPollAndStop() {
+        QFETCH(bool, Notify);
+        TRecordingSink Sink;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(BaseOptions(false, false));
+        Worker->SetChangeNotification(Notify);
+        QCOMPARE(Worker->ChangeNotification(), Notify);
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        AppendToFile(FPath, "polled\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"polled"}, Bound);
+
+        auto Idle = std::make_unique<TTailThread>(FPath, true, &Sink);
+        TTailOptions Options = BaseOptions(false, false);
+        Options.SleepTime = 600000;
+        Idle->SetOptions(Options);
+        Idle->SetChangeNotification(Notify);
+        Idle->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Idle->PollCount() >= 1, Bound);
+        Idle->Stop();
+        QVERIFY(Idle->wait(Bound));
+    }
+
+    // The priority setting means something on Linux: idle scheduling, or the thread's own nice
+    // value. Above normal needs privileges; without them the worker runs at normal.
+    void threadPriority_data() {
+        QTest::addColumn<QThread::Priority>("Priority");
+        QTest::addColumn<bool>("Unprivileged");
+        QTest::newRow("idle") << QThread::IdlePriority << false;
+        QTest::newRow("lowest") << QThread::LowestPriority << false;
+        QTest::newRow("below normal") << QThread::LowPriority << false;
+        QTest::newRow("normal") << QThread::NormalPriority << false;
+        QTest::newRow("above normal") << QThread::HighPriority << false;
+        QTest::newRow("time-critical") << QThread::TimeCriticalPriority << false;
+        // Run as root, the test gives up its privileges for the start, so that the fallback to
+        // normal is taken here too.
+        QTest::newRow("time-critical, unprivileged") << QThread::TimeCriticalPriority << true;
+    }
+    void threadPriority() {
+        QFETCH(QThread::Priority, Priority);
+        QFETCH(bool, Unprivileged);
+        std::optional<TUnprivileged> AsNobody;
+        if (Unprivileged && ::geteuid() == 0) {
+            QVERIFY(::chmod(QFile::encodeName(FDir.path()).constData(), 0755) == 0);
+            AsNobody.emplace();
+            QVERIFY(AsNobody->Active);
+        }
+        const auto Self = static_cast<id_t>(platform::CurrentThreadId());
+        const int Base = ::getpriority(PRIO_PROCESS, Self);
+        const int Asked = platform::NiceFor(Priority, Base);
+        // Whether this process may give a thread that nice value.
+        bool Allowed = true;
+        std::thread Probe([&] {
+            Allowed = ::setpriority(PRIO_PROCESS, static_cast<id_t>(platform::CurrentThreadId()),
+                                    Asked) == 0;
+        });
+        Probe.join();
+
+        TRecordingSink Sink;
+        TTailThread Worker(FPath, true, &Sink);
+        Worker.SetOptions(BaseOptions(false, false));
+        Worker.start(Priority);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 1, Bound);
+        AsNobody.reset();
+        const auto Tid = static_cast<pid_t>(Worker.ThreadId());
+        QVERIFY(Tid > 0);
+        const int Policy = ::sched_getscheduler(Tid);
+        if (Priority == QThread::IdlePriority) {
+            QCOMPARE(Policy, SCHED_IDLE);
+        } else {
+            QCOMPARE(Policy, SCHED_OTHER);
+            QCOMPARE(::getpriority(PRIO_PROCESS, static_cast<id_t>(Tid)), Allowed ? Asked : Base);
+        }
+        // The worker follows the file at any priority.
+        AppendToFile(FPath, "line\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"line"}, Bound);
     }
 
     void openFailure_data() {
