@@ -76,7 +76,7 @@ void Follow(const QString& Path, const char* What, qint64 Expected) {
 }
 
 void Burst(const QString& Path, int Megabytes) {
-    // Lines of 64 KB, so the 1 ms pause per line does not dominate.
+    // Lines of 64 KB, so that batches are cut by their byte bound.
     const QByteArray Line = QByteArray(65535, 'x') + '\n';
     {
         QFile File(Path);
@@ -100,8 +100,8 @@ void LongLine(const QString& Path, int Megabytes) {
     Follow(Path, "single line", qint64(Megabytes) * 1048576);
 }
 
-// How long a stop takes in the middle of a big piece of short lines: the batch that has
-// begun is handed over until it ends or the pane is full.
+// How long a stop takes in the middle of a big piece of short lines: the batch being handed
+// over is finished, the rest of the piece is dropped.
 void StopDuringBurst(const QString& Path, int Megabytes) {
     {
         QFile File(Path);

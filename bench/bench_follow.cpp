@@ -29,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -399,14 +400,25 @@ double CpuSeconds(const QString& SchedStat) {
     return File.readAll().split(' ').value(0).toDouble() / 1e9;
 }
 
-// CPU seconds of the threads of this process other than the user-interface thread.
-double WorkerCpuSeconds() {
-    double Sum = 0;
+// CPU seconds of each thread of this process other than the user-interface thread, by id.
+std::map<QString, double> ThreadCpuSeconds() {
+    std::map<QString, double> Seconds;
     const QString Self = QString::number(::getpid());
-    for (const QString& Task :
-         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    const QStringList Tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& Task : Tasks)
         if (Task != Self)
-            Sum += CpuSeconds(QStringLiteral("/proc/self/task/%1/schedstat").arg(Task));
+            Seconds[Task] = CpuSeconds(QStringLiteral("/proc/self/task/%1/schedstat").arg(Task));
+    return Seconds;
+}
+
+// What the threads that ran all along (the worker, and any helper thread) cost between two
+// readings.
+double CpuBetween(const std::map<QString, double>& Before, const std::map<QString, double>& After) {
+    double Sum = 0;
+    for (const auto& [Task, Seconds] : After)
+        if (const auto It = Before.find(Task); It != Before.end())
+            Sum += Seconds - It->second;
     return Sum;
 }
 
@@ -432,16 +444,17 @@ void IdleCost(const QString& Folder, int Seconds) {
                        QStringLiteral("0"), Path});
     RunFor(500);
     const QString TailStat = QStringLiteral("/proc/%1/schedstat").arg(Tail.Pid());
-    const double Worker0 = WorkerCpuSeconds();
+    const std::map<QString, double> Threads0 = ThreadCpuSeconds();
     const double Process0 = ProcessCpuSeconds();
     const double Tail0 = CpuSeconds(TailStat);
     RunFor(Seconds * 1000);
-    const double Worker = WorkerCpuSeconds() - Worker0;
+    const double Worker = CpuBetween(Threads0, ThreadCpuSeconds());
     const double Process = ProcessCpuSeconds() - Process0;
     const double TailCpu = CpuSeconds(TailStat) - Tail0;
-    std::printf("idle for %d s: worker %.4f s CPU, tail -F ---disable-inotify -s 1 %.4f s CPU "
-                "(%.2fx, goal <= 1x); whole program with its window %.3f s\n",
-                Seconds, Worker, TailCpu, TailCpu > 0 ? Worker / TailCpu : 0.0, Process);
+    std::printf(
+        "idle for %d s: worker thread %.4f s CPU, tail -F ---disable-inotify -s 1 %.4f s CPU "
+        "(%.2fx, goal <= 1x); whole program with its window %.3f s\n",
+        Seconds, Worker, TailCpu, TailCpu > 0 ? Worker / TailCpu : 0.0, Process);
     Form.StopTail();
 }
 

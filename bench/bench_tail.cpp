@@ -119,10 +119,11 @@ void Throughput(const QString& Path, int Count) {
         SpinUntil([&] { return Sink.Lines.size() >= static_cast<size_t>(Count); });
     }
     const double Seconds = Timer.nsecsElapsed() / 1e9;
-    // The 1 ms pause after every line caps the rate whatever else the engine costs.
+    // Lines go over in batches with a 1 ms pause after each, so the engine's own cost shows.
     std::printf("throughput: %d lines (AllOutput, number, time, keywords) in %.2f s = %.0f lines/s"
-                " (ceiling set by the 1 ms pause per line: 1000 lines/s); %zu keyword lines\n",
-                Count, Seconds, Count / Seconds, Sink.SubLines.size());
+                " (batches of %d lines); %zu keyword lines\n",
+                Count, Seconds, Count / Seconds, TTailThread::DefaultBatchLines,
+                Sink.SubLines.size());
 }
 
 void HandOffRoundTrip(int Count) {
@@ -184,7 +185,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("bench.log"));
     Splitting(Small ? 1 : 64);
-    Throughput(Path, Small ? 300 : 10000);
+    Throughput(Path, Small ? 300 : 100000);
     HandOffRoundTrip(Small ? 500 : 20000);
     DetectionLatency(Path, Small ? 5 : 50);
     return 0;

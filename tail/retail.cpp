@@ -298,10 +298,20 @@ QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) 
     QByteArray Prefix;
     if (FOutCounter)
         Prefix = '[' + QByteArray::number(Number).rightJustified(5, '0') + "] ";
-    if (FOutDateTime)
-        Prefix += QDateTime::currentDateTime()
-                      .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz > "))
-                      .toLatin1();
+    if (FOutDateTime) {
+        // Each line's own time, to the millisecond. The local date and time of the second is
+        // formatted once per second; a burst formats thousands of lines in one.
+        const qint64 Now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 Second = Now >= 0 ? Now / 1000 : (Now - 999) / 1000;
+        if (Second != FStampSecond) {
+            FStampSecond = Second;
+            FStampText = QDateTime::fromMSecsSinceEpoch(Second * 1000)
+                             .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
+                             .toLatin1();
+        }
+        Prefix += FStampText + '.' +
+                  QByteArray::number(Now - Second * 1000).rightJustified(3, '0') + " > ";
+    }
     return Prefix + Line;
 }
 

@@ -187,6 +187,9 @@ private:
     qsizetype FBatchByteLimit = DefaultBatchBytes;
     int FKeywordPos = 0;
     int FKeywordLen = 0;
+    // The formatted local date and time of the second FStampSecond (seconds since the epoch).
+    mutable qint64 FStampSecond = -1;
+    mutable QByteArray FStampText;
     // An unfinished last line held for its end: since when, and when its last bytes came.
     bool FHolding = false;
     TClock::time_point FHeldSince;
