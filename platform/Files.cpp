@@ -59,6 +59,8 @@ TReadStream::TReadStream(const QString& Name) : FName(Name) {
     }
     ::fcntl(Handle, F_SETFL, ::fcntl(Handle, F_GETFL) & ~O_NONBLOCK);
     FHandle = Handle;
+    FDevice = static_cast<std::uint64_t>(Info.st_dev);
+    FInode = static_cast<std::uint64_t>(Info.st_ino);
 }
 
 TReadStream::~TReadStream() {
@@ -74,12 +76,14 @@ std::int64_t TReadStream::Size() const {
 }
 
 bool TReadStream::Replaced(const QString& Name) const {
-    struct stat Open {};
+    // The open file's device and inode never change; asked once a poll, only the name is
+    // looked up.
     struct stat Named {};
-    if (::fstat(FHandle, &Open) != 0 || Name.isEmpty() ||
-        ::stat(NativeName(Name).constData(), &Named) != 0 || !S_ISREG(Named.st_mode))
+    if (Name.isEmpty() || ::stat(NativeName(Name).constData(), &Named) != 0 ||
+        !S_ISREG(Named.st_mode))
         return false;
-    return Open.st_dev != Named.st_dev || Open.st_ino != Named.st_ino;
+    return static_cast<std::uint64_t>(Named.st_dev) != FDevice ||
+           static_cast<std::uint64_t>(Named.st_ino) != FInode;
 }
 
 void TReadStream::Seek(std::int64_t Position) {

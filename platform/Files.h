@@ -47,6 +47,8 @@ public:
 private:
     QString FName;
     int FHandle = -1;
+    std::uint64_t FDevice = 0; // of the open file
+    std::uint64_t FInode = 0;
     std::int64_t FPosition = 0;
 };
 
