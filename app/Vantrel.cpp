@@ -1,7 +1,6 @@
 // Program entry of Vantrel: the application, the main window, then the hidden dialogs, and
 // the event loop until the main window closes.
 
-#include "about/reabout.h"
 #include "app/Application.h"
 #include "app/remain.h"
 #include "search/FindDlg.h"
@@ -14,10 +13,9 @@ int main(int argc, char* argv[]) {
     int Result = 0;
     RunGuarded([&] {
         TMainForm Form;
-        // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
-        // All live as long as the main window; the about box is never shown (the about
-        // command makes a new one for each opening).
-        AboutBox = new TAboutBox(&Form);
+        // Hidden dialogs that live as long as the main window: the options dialog, then the
+        // find dialog. No about box is kept: the about command makes a new one for each
+        // opening, so its memory figures are fresh.
         CreateTailOptionForm(&Form);
         TdlgFind FindDialog(&Form);
         dlgFind = &FindDialog;

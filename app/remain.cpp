@@ -7,6 +7,8 @@
 #include "app/Ruler.h"
 #include "app/ShortcutRouter.h"
 #include "app/StatusBar.h"
+#include "gui/CenterOnScreen.h"
+#include "platform/Files.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,17 +19,13 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QStatusTipEvent>
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 const QString Modified = QStringLiteral("変更");
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
-    MainForm = this;
     FCommandLine = QCoreApplication::arguments().mid(1);
     LoadImages();
     CreateActions();
@@ -51,8 +49,6 @@ TMainForm::~TMainForm() {
         StopTail();
     } catch (...) {
     }
-    if (MainForm == this)
-        MainForm = nullptr;
     // The print dialog refers to the printer, so it goes first.
     delete PrintDialog;
     delete Printer;
@@ -74,9 +70,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-    const QRect Screen = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const QSize Outer = frameGeometry().size();
-    move((Screen.width() - Outer.width()) / 2, (Screen.height() - Outer.height()) / 2);
+    CenterOnScreen(*this);
     ShowCaretPosition();
     miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
     setAcceptDrops(true);
@@ -84,7 +78,7 @@ void TMainForm::FormShow() {
     MainEditor->setFocus();
     // Only the first argument counts; a name that is no existing file is ignored silently. A
     // file that cannot be followed is reported, and the window still finishes showing.
-    if (!FCommandLine.isEmpty() && QFileInfo(FCommandLine.first()).isFile())
+    if (!FCommandLine.isEmpty() && platform::FileExists(FCommandLine.first()))
         RunGuarded([&] { TailFile(FCommandLine.first()); });
     if (!FShown) {
         MainEditor->SetModified(false);

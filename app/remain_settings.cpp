@@ -3,6 +3,7 @@
 
 #include "app/remain.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "settings/IniFileCtrls.h"
 #include "settings/IntText.h"
 #include "settings/SettingsFile.h"
@@ -14,11 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-bool SettingsFileExists(const QString& Name) {
-    const QFileInfo Info(Name);
-    return Info.exists() && !Info.isDir();
-}
 
 // A flag list: entry i checked when the lowest 8 bits of its number are not zero. Only the
 // first 256 entries are taken; an entry that is not a number is unchecked.
@@ -65,7 +61,7 @@ int ControlFontPoints(const QWidget* Pane) {
 
 void TMainForm::LoadSettings() {
     const QString Name = SettingsFileName();
-    if (!SettingsFileExists(Name)) {
+    if (!platform::FileExists(Name)) {
         // First run: the options the file would give for missing keys; panes as laid out.
         FTailOptions = DefaultTailOptions();
         return;
@@ -109,11 +105,12 @@ void TMainForm::LoadSettings() {
 
 void TMainForm::SaveSettings() {
     const QString Name = SettingsFileName();
-    if (!SettingsFileExists(Name)) {
+    if (!platform::FileExists(Name)) {
         // A file that cannot even be created is reported like any refused write, so that the
-        // user learns the settings were not saved.
+        // user learns the settings were not saved. Something else under the name (a folder, a
+        // pipe) is not opened at all: opening a pipe for writing would wait for a reader.
         QFile Empty(Name);
-        if (!Empty.open(QIODevice::WriteOnly))
+        if (QFileInfo::exists(Name) || !Empty.open(QIODevice::WriteOnly))
             throw Exception(
                 QStringLiteral("%1 に書き込めません").arg(QFileInfo(Name).absoluteFilePath()));
     }

@@ -1,4 +1,6 @@
 #include "pane/RichEdit.h"
+
+#include "gui/Colors.h"
 #include "pane/RtfWriter.h"
 #include "platform/CodePage.h"
 
@@ -14,7 +16,7 @@ QByteArray TRichEdit::StreamOutRtf() const {
     QTextCharFormat Default;
     const TColor Color = const_cast<TRichEdit*>(this)->DefAttributes().Color();
     if (Color != clWindowText && (Color & 0x80000000) == 0)
-        Default.setForeground(QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF));
+        Default.setForeground(ColorToQColor(Color));
     return platform::DocumentToRtf(*document(), Default);
 }
 

@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -314,11 +315,16 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("directory is a file") << QStringLiteral("plain.txt/vantrel.ini");
         QTest::newRow("settings name is a directory") << QStringLiteral("adir");
+        // A pipe is no settings file: the window starts with the defaults instead of waiting
+        // for a writer, and closing reports the refused write instead of waiting for a reader.
+        QTest::newRow("settings name is a named pipe") << QStringLiteral("pipe");
     }
     void failedSaveWarnsAndStillCloses() {
         QFETCH(QString, target);
         testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "x");
         QDir(FDir.path()).mkpath(QStringLiteral("adir"));
+        const QString Pipe = FDir.filePath(QStringLiteral("pipe"));
+        QVERIFY(QFile::exists(Pipe) || ::mkfifo(QFile::encodeName(Pipe).constData(), 0600) == 0);
         const QString Full = FDir.filePath(target);
         SetSettingsFileName(Full);
         QList<platform::TMessageBoxRequest> Boxes;
@@ -327,6 +333,7 @@ private slots:
             return platform::TMsgDlgBtn::OK;
         });
         auto Form = NewForm();
+        QVERIFY(Form->TailOptions() == DefaultTailOptions());
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         QVERIFY(Form->close());
