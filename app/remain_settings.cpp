@@ -94,6 +94,7 @@ void TMainForm::LoadSettings() {
 
     ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
     ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
+    FLastFolder = platform::AnsiToDisplay(Ini.ReadString("Tail", "LastFolder", QByteArray()));
 
     MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
     TTextAttributes Default = MainEditor->DefAttributes();
@@ -111,9 +112,10 @@ void TMainForm::SaveSettings() {
     const QString Name = SettingsFileName();
     if (!SettingsFileExists(Name)) {
         // A file that cannot even be created is reported like any refused write, so that the
-        // user learns the settings were not saved.
+        // user learns the settings were not saved. The first save under ~/.config makes the
+        // settings folder too.
         QFile Empty(Name);
-        if (!Empty.open(QIODevice::WriteOnly))
+        if (!MakeSettingsFolder(Name) || !Empty.open(QIODevice::WriteOnly))
             throw Exception(
                 QStringLiteral("%1 に書き込めません").arg(QFileInfo(Name).absoluteFilePath()));
     }
@@ -131,6 +133,9 @@ void TMainForm::SaveSettings() {
     Ini.WriteInteger("Tail", "Priority", FTailOptions.Priority);
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
+    // Only once a file has been followed; until then a stored folder stays as it is.
+    if (!FLastFolder.isEmpty())
+        Ini.WriteString("Tail", "LastFolder", platform::DisplayToAnsi(FLastFolder));
 
     Ini.WriteInteger("Keyword", "Color", FTailOptions.KeywordColor);
     Ini.WriteBool("Keyword", "Bold", FTailOptions.KeywordStyle & fsBold);
