@@ -62,6 +62,7 @@ private slots:
     void messageDlgFocused();
     void printToPdf();
     void printedPagesHaveMarginsAndFooter();
+    void printedPageRange();
     void printFailureReported();
     void closing_data();
     void closing();
@@ -577,6 +578,35 @@ void TestDocument::printedPagesHaveMarginsAndFooter() {
     QCOMPARE(Text.count(QStringLiteral("long")), 15 * 60);
     QCOMPARE(Text.count(QStringLiteral("end")), 15);
     QCOMPARE(Text.count(QStringLiteral("tall")), 1500);
+}
+
+void TestDocument::printedPageRange() {
+    // Pages 2 to 3 chosen in the print dialog, last page first, two copies not collated.
+    const QString Pdf = Dir->filePath(QStringLiteral("range.pdf"));
+    Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
+    for (int I = 1; I <= 200; ++I)
+        Form->MainEditor->AppendLine(QStringLiteral("line %1").arg(I));
+    dialoghooks::PrintDialog.Set([Pdf](QPrinter& Printer) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Pdf);
+        Printer.setPrintRange(QPrinter::PageRange);
+        Printer.setFromTo(2, 3);
+        Printer.setPageOrder(QPrinter::LastPageFirst);
+        Printer.setCopyCount(2);
+        Printer.setCollateCopies(false);
+        return true;
+    });
+    Form->FilePrint(Form);
+    QStringList Footers;
+    QString Pages;
+    const QString Text = RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    for (const QRegularExpressionMatch& Footer :
+         QRegularExpression(QStringLiteral("app\\.log\\s+([0-9]+) / ([0-9]+)")).globalMatch(Text)) {
+        Footers << Footer.captured(1);
+        Pages = Footer.captured(2);
+    }
+    QCOMPARE(Footers, QStringList({"3", "3", "2", "2"}));
+    QVERIFY2(Pages.toInt() > 3, qPrintable(Pages)); // numbered among all pages of the document
 }
 
 void TestDocument::printFailureReported() {
