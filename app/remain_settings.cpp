@@ -133,8 +133,9 @@ void TMainForm::SaveSettings() {
     Ini.WriteInteger("Tail", "Priority", FTailOptions.Priority);
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
-    // Only once a file has been followed; until then a stored folder stays as it is.
-    if (!FLastFolder.isEmpty())
+    // Written when a folder is known (loaded, or a file followed in this run). A folder name
+    // with a line break cannot be a value of the file: it is not kept, the other keys are.
+    if (!FLastFolder.isEmpty() && !FLastFolder.contains(u'\n') && !FLastFolder.contains(u'\r'))
         Ini.WriteString("Tail", "LastFolder", platform::DisplayToAnsi(FLastFolder));
 
     Ini.WriteInteger("Keyword", "Color", FTailOptions.KeywordColor);

@@ -373,6 +373,20 @@ private slots:
         // A run that follows nothing keeps the folder for the next one.
         NewForm()->SaveSettings();
         QCOMPARE(NewForm()->OpenDialog.InitialDir, Logs);
+
+        // A folder whose name holds a line break cannot be stored; the save still writes
+        // everything else and keeps the folder stored before.
+        const QString Odd = FDir.filePath(QStringLiteral("two\nlines"));
+        QVERIFY(QDir().mkpath(Odd));
+        testsupport::WriteFile(Odd + QStringLiteral("/app.log"), "line\n");
+        auto Again = NewForm();
+        Again->TailFile(Odd + QStringLiteral("/app.log"));
+        Again->StopTail();
+        QCOMPARE(Again->OpenDialog.InitialDir, Odd);
+        Again->SaveSettings();
+        QVERIFY2(Contents().contains("\nLastFolder=" + Logs.toUtf8() + "\n"),
+                 Contents().constData());
+        QVERIFY(Contents().endsWith("\nForeColor=-2147483640\n"));
     }
 
     void failedSaveWarnsAndStillCloses_data() {
