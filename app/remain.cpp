@@ -7,8 +7,8 @@
 #include "app/Ruler.h"
 #include "app/ShortcutRouter.h"
 #include "app/StatusBar.h"
+#include "app/TailSource.h"
 #include "gui/CenterOnScreen.h"
-#include "platform/Files.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,9 +58,12 @@ void TMainForm::FormCreate() {
     LoadSettings();
     FShown = false;
     // Status tips (the long part of hints) are shown by ShowHint; see event().
-    const QString ExeDir = QCoreApplication::applicationDirPath();
-    OpenDialog.InitialDir = ExeDir;
-    SaveDialog.InitialDir = ExeDir;
+    // The file dialogs start where the last followed file was, else in the user's home (the
+    // program's own folder is /usr/bin once installed).
+    const QString Start =
+        !FLastFolder.isEmpty() && QFileInfo(FLastFolder).isDir() ? FLastFolder : QDir::homePath();
+    OpenDialog.InitialDir = Start;
+    SaveDialog.InitialDir = Start;
     SetFileName(SUntitled);
     LoadFontNames();
     FillRulerTicks();
@@ -77,9 +80,12 @@ void TMainForm::FormShow() {
     RichEditChange(MainEditor);
     MainEditor->setFocus();
     // Only the first argument counts; a name that is no existing file is ignored silently. A
-    // file that cannot be followed is reported, and the window still finishes showing.
-    if (!FCommandLine.isEmpty() && platform::FileExists(FCommandLine.first()))
-        RunGuarded([&] { TailFile(FCommandLine.first()); });
+    // file or stream that cannot be followed is reported, and the window still finishes showing.
+    if (!FCommandLine.isEmpty()) {
+        const TTailSource Source = TailSourceOf(FCommandLine.first());
+        if (Source == TTailSource::File || Source == TTailSource::Stream)
+            RunGuarded([&] { TailFile(FCommandLine.first()); });
+    }
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

@@ -331,6 +331,9 @@ private:
     // The followed file: set by opening, dropping or the command line, never by saving, so a
     // resume follows the log and not a saved copy. Empty while no file has been opened.
     QString FTailFileName;
+    // The folder of the last file followed, in this run or (through the settings file) an
+    // earlier one; the file dialogs start there. Empty while none is known.
+    QString FLastFolder;
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;

@@ -156,9 +156,8 @@ void TMainForm::FilePrint(QObject* /*Sender*/) {
     }
     if (!Confirmed)
         return;
-    MainEditor->Print(*Printer, FFileName);
     // A job the printing system refused is reported rather than taken for printed.
-    if (Printer->printerState() == QPrinter::Error)
+    if (!MainEditor->Print(*Printer, FFileName) || Printer->printerState() == QPrinter::Error)
         throw Exception(QStringLiteral("%1 を印刷できません").arg(FFileName));
 }
 
