@@ -8,15 +8,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
+#include "gui/CenterOnScreen.h"
 #include "gui/DialogHooks.h"
 #include "gui/Fonts.h"
 #include "platform/MemoryStatus.h"
-
-TAboutBox* AboutBox = nullptr;
 
 namespace {
 
@@ -38,10 +36,8 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
     setFixedSize(357, 179);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    const QStringList SansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("DejaVu Sans")};
-    const QStringList UiGothic{QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"),
-                               QStringLiteral("IPAGothic")};
+    const QString SansSerif = QStringLiteral("MS Sans Serif");
+    const QString UiGothic = QStringLiteral("MS UI Gothic");
     setFont(DesignFont(SansSerif, 11));
 
     // The program's icon: the owner window's, else the application's.
@@ -86,8 +82,7 @@ TAboutBox::TAboutBox(QWidget* Owner) : QDialog(Owner) {
 
 int TAboutBox::ShowModal() {
     // The box opens in the middle of the screen, wherever the main window stands.
-    if (QScreen* Screen = parentWidget() ? parentWidget()->screen() : screen())
-        move(Screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    CenterOnScreen(*this);
     if (const auto Hook = dialoghooks::AboutBox.Answer())
         return Hook(*this);
     return exec();

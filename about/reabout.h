@@ -34,6 +34,3 @@ public:
     static QString FormatPhysMem(quint64 TotalBytes);
     static QString FormatMemoryLoad(int Load);
 };
-
-// The box created hidden at start-up with the other dialogs.
-extern TAboutBox* AboutBox;

@@ -45,15 +45,7 @@ void ShowException(const QString& Message) {
 }
 
 void ShowCurrentException() {
-    try {
-        throw;
-    } catch (const Exception& E) {
-        ShowException(E.Message());
-    } catch (const std::exception& E) {
-        ShowException(QString::fromLocal8Bit(E.what()));
-    } catch (...) {
-        ShowException(QStringLiteral("不明なエラー"));
-    }
+    ShowException(ExceptionText(std::current_exception(), QStringLiteral("不明なエラー")));
 }
 
 bool RunGuarded(const std::function<void()>& Call) {

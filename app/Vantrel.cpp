@@ -1,23 +1,62 @@
-// Program entry of Vantrel: the application, the main window, then the hidden dialogs, and
-// the event loop until the main window closes.
+// Program entry of Vantrel: the command line, then the application, the main window, the
+// hidden dialogs, and the event loop until the main window closes.
 
-#include "about/reabout.h"
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/remain.h"
 #include "search/FindDlg.h"
+#include "settings/SettingsFile.h"
 #include "settings/reoption.h"
 
+#include <cstdio>
+
+namespace {
+
+// Reads the command line with a core application only, so that --help, --version and a wrong
+// command line need no display; Qt's platform plugin is loaded only once a window is due.
+TCommandLine ReadCommandLine(int& Argc, char** Argv) {
+    const QCoreApplication Core(Argc, Argv);
+    return ParseCommandLine(QCoreApplication::arguments(), SettingsFileName());
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    const TCommandLine CommandLine = ReadCommandLine(argc, argv);
+    switch (CommandLine.Action) {
+    case TCommandLine::TAction::Help:
+    case TCommandLine::TAction::Version:
+        Print(stdout, CommandLine.Text);
+        return 0;
+    case TCommandLine::TAction::Error:
+        Print(stderr, CommandLine.Text + QLatin1Char('\n'));
+        return ExitUsage;
+    case TCommandLine::TAction::Run:
+        break;
+    }
+    if (!DisplayAvailable(CommandLine)) {
+        Print(stderr, NoDisplayText() + QLatin1Char('\n'));
+        return ExitNoDisplay;
+    }
+
     TApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/vantrel.png")));
     int Result = 0;
     RunGuarded([&] {
         TMainForm Form;
-        // Hidden dialogs, in this order: the about box, the options dialog, the find dialog.
-        // All live as long as the main window; the about box is never shown (the about
-        // command makes a new one for each opening).
-        AboutBox = new TAboutBox(&Form);
+        // The window follows the FILE the parser found, not the raw arguments, which may hold
+        // Qt's own options or "--".
+        Form.SetCommandLine(CommandLine.File.isEmpty() ? QStringList()
+                                                       : QStringList{CommandLine.File});
+        // Hidden dialogs that live as long as the main window: the options dialog, then the
+        // find dialog. No about box is kept: the about command makes a new one for each
+        // opening, so its memory figures are fresh.
         CreateTailOptionForm(&Form);
         TdlgFind FindDialog(&Form);
         dlgFind = &FindDialog;

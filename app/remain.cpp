@@ -7,6 +7,8 @@
 #include "app/Ruler.h"
 #include "app/ShortcutRouter.h"
 #include "app/StatusBar.h"
+#include "app/TailSource.h"
+#include "gui/CenterOnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,17 +19,13 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QStatusTipEvent>
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 const QString Modified = QStringLiteral("変更");
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
-    MainForm = this;
     FCommandLine = QCoreApplication::arguments().mid(1);
     LoadImages();
     CreateActions();
@@ -51,8 +49,6 @@ TMainForm::~TMainForm() {
         StopTail();
     } catch (...) {
     }
-    if (MainForm == this)
-        MainForm = nullptr;
     // The print dialog refers to the printer, so it goes first.
     delete PrintDialog;
     delete Printer;
@@ -62,9 +58,12 @@ void TMainForm::FormCreate() {
     LoadSettings();
     FShown = false;
     // Status tips (the long part of hints) are shown by ShowHint; see event().
-    const QString ExeDir = QCoreApplication::applicationDirPath();
-    OpenDialog.InitialDir = ExeDir;
-    SaveDialog.InitialDir = ExeDir;
+    // The file dialogs start where the last followed file was, else in the user's home (the
+    // program's own folder is /usr/bin once installed).
+    const QString Start =
+        !FLastFolder.isEmpty() && QFileInfo(FLastFolder).isDir() ? FLastFolder : QDir::homePath();
+    OpenDialog.InitialDir = Start;
+    SaveDialog.InitialDir = Start;
     SetFileName(SUntitled);
     LoadFontNames();
     FillRulerTicks();
@@ -74,18 +73,19 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-    const QRect Screen = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
-    const QSize Outer = frameGeometry().size();
-    move((Screen.width() - Outer.width()) / 2, (Screen.height() - Outer.height()) / 2);
+    CenterOnScreen(*this);
     ShowCaretPosition();
     miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
     // Only the first argument counts; a name that is no existing file is ignored silently. A
-    // file that cannot be followed is reported, and the window still finishes showing.
-    if (!FCommandLine.isEmpty() && QFileInfo(FCommandLine.first()).isFile())
-        RunGuarded([&] { TailFile(FCommandLine.first()); });
+    // file or stream that cannot be followed is reported, and the window still finishes showing.
+    if (!FCommandLine.isEmpty()) {
+        const TTailSource Source = TailSourceOf(FCommandLine.first());
+        if (Source == TTailSource::File || Source == TTailSource::Stream)
+            RunGuarded([&] { TailFile(FCommandLine.first()); });
+    }
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <memory>
 
+class QActionGroup;
 class QColorDialog;
 class QComboBox;
 class QLineEdit;
@@ -62,11 +63,14 @@ public:
     QToolButton* BoldButton = nullptr;
     QToolButton* ItalicButton = nullptr;
     QToolButton* UnderlineButton = nullptr;
-    QWidget* ToolButton16 = nullptr;    // divider
-    QToolButton* LeftAlign = nullptr;   // tag 0
-    QToolButton* CenterAlign = nullptr; // tag 2
-    QToolButton* RightAlign = nullptr;  // tag 1
-    QWidget* ToolButton20 = nullptr;    // divider
+    QWidget* ToolButton16 = nullptr; // divider
+    // The three alignment buttons show the checkable actions of AlignGroup, which keeps one
+    // of them down; an action's data is its alignment (0 left, 1 right, 2 centre).
+    QActionGroup* AlignGroup = nullptr;
+    QToolButton* LeftAlign = nullptr;
+    QToolButton* CenterAlign = nullptr;
+    QToolButton* RightAlign = nullptr;
+    QWidget* ToolButton20 = nullptr; // divider
     QToolButton* BulletsButton = nullptr;
 
     TRulerPanel* Ruler = nullptr;
@@ -322,6 +326,9 @@ private:
     // The followed file: set by opening, dropping or the command line, never by saving, so a
     // resume follows the log and not a saved copy. Empty while no file has been opened.
     QString FTailFileName;
+    // The folder of the last file followed, in this run or (through the settings file) an
+    // earlier one; the file dialogs start there. Empty while none is known.
+    QString FLastFolder;
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
@@ -335,6 +342,3 @@ private:
     TShortcutRouter* FRouter = nullptr;
     bool FUpdatePending = false;
 };
-
-// The one main window of the program (set while it exists).
-extern TMainForm* MainForm;

@@ -7,6 +7,7 @@
 #include "app/UpDown.h"
 #include "app/remain.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -248,10 +249,9 @@ void TMainForm::BindEvents() {
     Click(BoldButton, &TMainForm::BoldButtonClick);
     Click(ItalicButton, &TMainForm::ItalicButtonClick);
     Click(UnderlineButton, &TMainForm::UnderlineButtonClick);
-    Click(LeftAlign, &TMainForm::AlignButtonClick);
-    Click(CenterAlign, &TMainForm::AlignButtonClick);
-    Click(RightAlign, &TMainForm::AlignButtonClick);
     Click(BulletsButton, &TMainForm::BulletsButtonClick);
+    connect(AlignGroup, &QActionGroup::triggered, this,
+            [this](QAction* Action) { RunGuarded([=, this] { AlignButtonClick(Action); }); });
     connect(FontName, &QComboBox::currentTextChanged, this,
             [this] { RunGuarded([this] { FontNameChange(FontName); }); });
     connect(FontSize, &QLineEdit::textChanged, this,

@@ -5,6 +5,7 @@
 
 #include "gui/DialogHooks.h"
 #include "platform/FileWrite.h"
+#include "platform/SysUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,9 +156,8 @@ void TMainForm::FilePrint(QObject* /*Sender*/) {
     }
     if (!Confirmed)
         return;
-    MainEditor->Print(*Printer, FFileName);
     // A job the printing system refused is reported rather than taken for printed.
-    if (Printer->printerState() == QPrinter::Error)
+    if (!MainEditor->Print(*Printer, FFileName) || Printer->printerState() == QPrinter::Error)
         throw Exception(QStringLiteral("%1 を印刷できません").arg(FFileName));
 }
 
@@ -172,16 +172,16 @@ void TMainForm::FormCloseQuery(QObject* /*Sender*/, bool& CanClose) {
         // The panes cannot go while a worker may still write to them: the window stays, and
         // the user is told why.
         CanClose = false;
-        platform::MessageDlg(QString::fromUtf8(Failure.what()), TMsgDlgType::Warning,
-                             {TMsgDlgBtn::OK}, TMsgDlgBtn::OK, QString(), this);
+        platform::MessageDlg(ExceptionText(Failure), TMsgDlgType::Warning, {TMsgDlgBtn::OK},
+                             TMsgDlgBtn::OK, QString(), this);
         return;
     }
     try {
         SaveSettings();
     } catch (const std::exception& Failure) {
         // Settings that cannot be written never keep the window open; the user sees why.
-        platform::MessageDlg(QString::fromUtf8(Failure.what()), TMsgDlgType::Warning,
-                             {TMsgDlgBtn::OK}, TMsgDlgBtn::OK, QString(), this);
+        platform::MessageDlg(ExceptionText(Failure), TMsgDlgType::Warning, {TMsgDlgBtn::OK},
+                             TMsgDlgBtn::OK, QString(), this);
     }
 }
 

@@ -100,15 +100,13 @@ void TMainForm::miEditBGClick(QObject*) {
     if (const auto Hook = dialoghooks::ColorDialog.Answer()) {
         Confirmed = Hook(Chosen);
     } else {
-        if (!ColorDialog1)
-            ColorDialog1 = new QColorDialog(this);
         ColorDialog1->setCurrentColor(Initial);
         Confirmed = ColorDialog1->exec() == QDialog::Accepted;
         Chosen = ColorDialog1->selectedColor();
     }
     if (!Confirmed || !Chosen.isValid())
         return;
-    const TColor Color = Chosen.red() | (Chosen.green() << 8) | (Chosen.blue() << 16);
+    const TColor Color = QColorToColor(Chosen);
     MainEditor->SetBGColor(Color);
     SubEditor->SetBGColor(Color);
 }

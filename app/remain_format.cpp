@@ -6,6 +6,7 @@
 #include "app/Ruler.h"
 #include "app/StatusBar.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -57,19 +58,10 @@ void TMainForm::SelectionChange(QObject*) {
     FontName->setCurrentIndex(Entry);
     FontName->setEditText(Face);
 
-    switch (Paragraph.Alignment()) {
-    case TAlignment::LeftJustify:
-        LeftAlign->setChecked(true);
-        break;
-    case TAlignment::RightJustify:
-        RightAlign->setChecked(true);
-        break;
-    case TAlignment::Center:
-        CenterAlign->setChecked(true);
-        break;
-    default: // justified text has no button; the group stays as it is
-        break;
-    }
+    // Justified text has no button; the group then stays as it is.
+    for (QAction* Action : AlignGroup->actions())
+        if (Action->data().toInt() == int(Paragraph.Alignment()))
+            Action->setChecked(true);
     ShowCaretPosition();
 }
 
@@ -128,12 +120,11 @@ void TMainForm::FontNameChange(QObject*) {
 }
 
 void TMainForm::AlignButtonClick(QObject* Sender) {
-    if (FRefreshing || !Sender)
+    // Sender is the action of the pressed button, its data the alignment.
+    const auto* Action = qobject_cast<const QAction*>(Sender);
+    if (FRefreshing || !Action)
         return;
-    const int Tag = Sender->property("Tag").toInt();
-    if (Tag < 0 || Tag > 2)
-        return;
-    MainEditor->Paragraph().SetAlignment(static_cast<TAlignment>(Tag));
+    MainEditor->Paragraph().SetAlignment(static_cast<TAlignment>(Action->data().toInt()));
 }
 
 void TMainForm::BulletsButtonClick(QObject*) {

@@ -9,6 +9,7 @@
 #include "app/remain.h"
 #include "gui/Fonts.h"
 
+#include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,15 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Faces tried in order for the panes' "ＭＳ ゴシック" and the window's "Default": the design face
-// first, then metric-compatible stand-ins, so Japanese text never shows as boxes.
-const QStringList PaneFamilies = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                                  QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
-                                  QStringLiteral("Monospace")};
-const QStringList WindowFamilies = {QStringLiteral("Default"), QStringLiteral("MS UI Gothic"),
-                                    QStringLiteral("IPAPGothic"), QStringLiteral("IPAPゴシック"),
-                                    QStringLiteral("Sans Serif")};
 
 using platform::DesignFont;
 
@@ -46,7 +38,7 @@ QWidget* MakeSeparator(QWidget* Parent, const QString& Name, int Width, bool Lin
 }
 
 QFont PaneFont() {
-    return DesignFont(PaneFamilies, 15);
+    return DesignFont(QStringLiteral("ＭＳ ゴシック"), 15);
 }
 
 } // namespace
@@ -54,7 +46,7 @@ QFont PaneFont() {
 void TMainForm::CreateControls() {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Vantrel"));
-    setFont(DesignFont(WindowFamilies, 11));
+    setFont(DesignFont(QStringLiteral("Default"), 11));
     setAcceptDrops(false); // turned on by FormShow
 
     auto* Central = new QWidget(this);
@@ -100,8 +92,7 @@ void TMainForm::CreateControls() {
 
     FontDialog1 = new TFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    FontDialog1->SetFont(
-        DesignFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")}, 11));
+    FontDialog1->SetFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 
@@ -159,7 +150,7 @@ void TMainForm::CreateToolBar() {
     ClearButton = Button(QStringLiteral("ClearButton"), EditClearCmd);
     ToolButton10 = Separator(QStringLiteral("ToolButton10"), 8, false);
 
-    const QFont BoxFont = DesignFont(WindowFamilies, 13);
+    const QFont BoxFont = DesignFont(QStringLiteral("Default"), 13);
     FontName = new QComboBox(StandardToolBar);
     FontName->setObjectName(QStringLiteral("FontName"));
     FontName->setEditable(true);
@@ -194,16 +185,28 @@ void TMainForm::CreateToolBar() {
     ItalicButton = Toggle(QStringLiteral("ItalicButton"), 9, QStringLiteral("斜体"));
     UnderlineButton = Toggle(QStringLiteral("UnderlineButton"), 10, QStringLiteral("下線"));
     ToolButton16 = Separator(QStringLiteral("ToolButton16"), 8, true);
-    LeftAlign = Toggle(QStringLiteral("LeftAlign"), 11, QStringLiteral("左寄せ"));
-    LeftAlign->setProperty("Tag", 0);
-    CenterAlign = Toggle(QStringLiteral("CenterAlign"), 12, QStringLiteral("センタリング"));
-    CenterAlign->setProperty("Tag", 2);
-    RightAlign = Toggle(QStringLiteral("RightAlign"), 13, QStringLiteral("右寄せ"));
-    RightAlign->setProperty("Tag", 1);
-    // One of the three is down once any has been pressed; pressing the one that is down
-    // leaves it down.
-    for (QToolButton* B : {LeftAlign, CenterAlign, RightAlign})
-        B->setAutoExclusive(true);
+    // The alignment buttons show the actions of one exclusive group: one of the three is down
+    // once any has been pressed, and pressing the one that is down leaves it down. Each
+    // action's data is the alignment it sets.
+    AlignGroup = new QActionGroup(this);
+    AlignGroup->setObjectName(QStringLiteral("AlignGroup"));
+    auto Align = [this, &Button](const QString& Name, int Image, const QString& Hint,
+                                 TAlignment Alignment) {
+        auto* Action = new QAction(ToolbarImages.value(Image), GetShortHint(Hint), AlignGroup);
+        Action->setObjectName(Name + QStringLiteral("Action"));
+        Action->setCheckable(true);
+        Action->setStatusTip(GetLongHint(Hint));
+        Action->setData(int(Alignment));
+        QToolButton* B = Button(Name, nullptr);
+        B->setDefaultAction(Action);
+        return B;
+    };
+    LeftAlign =
+        Align(QStringLiteral("LeftAlign"), 11, QStringLiteral("左寄せ"), TAlignment::LeftJustify);
+    CenterAlign = Align(QStringLiteral("CenterAlign"), 12, QStringLiteral("センタリング"),
+                        TAlignment::Center);
+    RightAlign =
+        Align(QStringLiteral("RightAlign"), 13, QStringLiteral("右寄せ"), TAlignment::RightJustify);
     ToolButton20 = Separator(QStringLiteral("ToolButton20"), 8, true);
     BulletsButton = Toggle(QStringLiteral("BulletsButton"), 14,
                            QStringLiteral("箇条書き|箇条書きモードに入ります。"));
@@ -214,10 +217,7 @@ void TMainForm::CreateRuler() {
     Ruler = new TRulerPanel(this);
     Ruler->setObjectName(QStringLiteral("Ruler"));
     Ruler->setFixedHeight(22);
-    QFont RulerFont = DesignFont(
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")},
-        9);
-    Ruler->setFont(RulerFont);
+    Ruler->setFont(DesignFont(QStringLiteral("Arial"), 9));
     Ruler->SetCaption(QStringLiteral("asdf"));
 
     auto* Bevel = new QFrame(Ruler);
@@ -238,7 +238,7 @@ void TMainForm::CreateRuler() {
         auto* M = new TRulerMarker(Ruler);
         M->setObjectName(Name);
         M->setGeometry(X, Y, W, H);
-        M->setFont(DesignFont({QStringLiteral("Wingdings"), QStringLiteral("Sans Serif")}, 9));
+        M->setFont(DesignFont(QStringLiteral("Wingdings"), 9));
         return M;
     };
     FirstInd = Marker(QStringLiteral("FirstInd"), 2, 2, 8, 7);

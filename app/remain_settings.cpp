@@ -3,6 +3,7 @@
 
 #include "app/remain.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "settings/IniFileCtrls.h"
 #include "settings/IntText.h"
 #include "settings/SettingsFile.h"
@@ -14,11 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-bool SettingsFileExists(const QString& Name) {
-    const QFileInfo Info(Name);
-    return Info.exists() && !Info.isDir();
-}
 
 // A flag list: entry i checked when the lowest 8 bits of its number are not zero. Only the
 // first 256 entries are taken; an entry that is not a number is unchecked.
@@ -65,7 +61,7 @@ int ControlFontPoints(const QWidget* Pane) {
 
 void TMainForm::LoadSettings() {
     const QString Name = SettingsFileName();
-    if (!SettingsFileExists(Name)) {
+    if (!platform::FileExists(Name)) {
         // First run: the options the file would give for missing keys; panes as laid out.
         FTailOptions = DefaultTailOptions();
         return;
@@ -94,6 +90,7 @@ void TMainForm::LoadSettings() {
 
     ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
     ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
+    FLastFolder = platform::AnsiToDisplay(Ini.ReadString("Tail", "LastFolder", QByteArray()));
 
     MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
     TTextAttributes Default = MainEditor->DefAttributes();
@@ -109,11 +106,14 @@ void TMainForm::LoadSettings() {
 
 void TMainForm::SaveSettings() {
     const QString Name = SettingsFileName();
-    if (!SettingsFileExists(Name)) {
+    if (!platform::FileExists(Name)) {
         // A file that cannot even be created is reported like any refused write, so that the
-        // user learns the settings were not saved.
+        // user learns the settings were not saved. Something else under the name (a folder, a
+        // pipe) is not opened at all: opening a pipe for writing would wait for a reader. The
+        // first save under ~/.config makes the settings folder too.
         QFile Empty(Name);
-        if (!Empty.open(QIODevice::WriteOnly))
+        if (QFileInfo::exists(Name) || !MakeSettingsFolder(Name) ||
+            !Empty.open(QIODevice::WriteOnly))
             throw Exception(
                 QStringLiteral("%1 に書き込めません").arg(QFileInfo(Name).absoluteFilePath()));
     }
@@ -131,6 +131,10 @@ void TMainForm::SaveSettings() {
     Ini.WriteInteger("Tail", "Priority", FTailOptions.Priority);
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
+    // Written when a folder is known (loaded, or a file followed in this run). A folder name
+    // with a line break cannot be a value of the file: it is not kept, the other keys are.
+    if (!FLastFolder.isEmpty() && !FLastFolder.contains(u'\n') && !FLastFolder.contains(u'\r'))
+        Ini.WriteString("Tail", "LastFolder", platform::DisplayToAnsi(FLastFolder));
 
     Ini.WriteInteger("Keyword", "Color", FTailOptions.KeywordColor);
     Ini.WriteBool("Keyword", "Bold", FTailOptions.KeywordStyle & fsBold);

@@ -3,11 +3,15 @@
 
 #include "app/Application.h"
 #include "app/StatusBar.h"
+#include "app/TailSource.h"
 #include "app/remain.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ThreadPriority.h"
 
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QThread>
 
 namespace {
@@ -48,9 +52,15 @@ void TMainForm::OpenFile(const QString& Name) {
 }
 
 void TMainForm::TailFile(const QString& Name) {
+    // A stream is refused before anything changes: the running session and the panes stay.
+    if (TailSourceOf(Name) == TTailSource::Stream)
+        throw Exception(StreamNotFollowedText(Name));
     if (!StopTail())
         return;
     FTailFileName = Name;
+    FLastFolder = QFileInfo(Name).absolutePath();
+    OpenDialog.InitialDir = FLastFolder;
+    SaveDialog.InitialDir = FLastFolder;
     SetFileName(Name);
     MainEditor->setFocus();
     MainEditor->SetModified(false);

@@ -187,9 +187,11 @@ public:
     QByteArray StreamOutRtf() const;
     // The pane's lines, each followed by CR LF (the last one too), in the ANSI code page.
     QByteArray StreamOutText() const;
-    // Prints the whole pane, laid out as the pane shows it, page after page on Printer as one
-    // job named DocName.
-    void Print(QPrinter& Printer, const QString& DocName) const;
+    // Prints the whole pane as a document, one job named DocName: the text laid out at the
+    // size the pane shows it, inside margins of 20 mm (the printer's own where they are
+    // larger), and on every page a footer with DocName's file name and "page / pages".
+    // False when the printer could not be started (a PDF that cannot be created).
+    bool Print(QPrinter& Printer, const QString& DocName) const;
 
 signals:
     // Change of the text (typed, pasted, appended, emptied): the pane's OnChange.

@@ -9,7 +9,10 @@
 
 namespace platform {
 
-// True when Name names an existing regular file (a directory does not count).
+// True when Name names an existing regular file, or a symbolic link to one. A directory, a
+// named pipe (FIFO), a socket or a device answers false: the worker opens regular files only,
+// and reading or writing a settings file that is a pipe would block. Following a pipe is to be
+// an explicit choice of the user, never a result of this test.
 bool FileExists(const QString& Name);
 
 // Last-write time of Name in local time packed as DOS date (upper 16 bits) and time (lower 16

@@ -1,7 +1,8 @@
 #pragma once
 
-// Basic types shared by every layer: the program's exception class and the colour and
-// font-style values that the options record, the settings file and the panes exchange.
+// Basic types shared by every layer: the program's exception class with the text a failure
+// shows, and the colour and font-style values that the options record, the settings file and the
+// panes exchange.
 
 #include <QString>
 #include <cstdint>
@@ -19,6 +20,12 @@ private:
     QString FMessage;
     QByteArray FUtf8;
 };
+
+// The text a failure shows the user: an Exception's message as it was made; the what() of any
+// other standard exception, which the C and C++ libraries write in the locale's encoding.
+QString ExceptionText(const std::exception& Failure);
+// The same for a failure caught as (...); Unknown when it is no standard exception at all.
+QString ExceptionText(const std::exception_ptr& Failure, const QString& Unknown);
 
 // A colour as a signed 32-bit value: 0x00BBGGRR for RGB colours (255 is pure red); values with
 // the top bit set name a system colour (0x80000000 plus the system colour index).

@@ -87,6 +87,14 @@ if [ -f "$bin" ]; then
     file -b "$bin" | grep -q '^ELF .* executable.*, stripped' || fail "usr/bin/vantrel: $(file -b "$bin")"
     missing="$(ldd "$bin" | grep 'not found' || true)"
     [ -z "$missing" ] || fail "usr/bin/vantrel misses libraries: $missing"
+    # The unpacked program runs: --version needs no display and names the package's version.
+    if shown="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin" --version 2>&1)"; then
+        [ "$shown" = "vantrel $version" ] ||
+            fail "usr/bin/vantrel --version prints '$shown', the package is $version"
+        echo "usr/bin/vantrel --version: $shown"
+    else
+        fail "usr/bin/vantrel --version failed: $shown"
+    fi
 fi
 for s in "${sizes[@]}"; do
     png="$root/usr/share/icons/hicolor/${s}x${s}/apps/vantrel.png"

@@ -1,28 +1,24 @@
 #include "search/FindDlg.h"
 
+#include "gui/CenterOnScreen.h"
 #include "gui/Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 TdlgFind* dlgFind = nullptr;
 
 namespace {
 
-// The dialog's face at a character height in pixels; the IPA faces stand in where the
-// design face is not installed.
+// The dialog's face at a character height in pixels.
 QFont DialogFont(int PixelHeight) {
-    return platform::DesignFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                 QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")},
-                                PixelHeight);
+    return platform::DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), PixelHeight);
 }
 
 QPushButton* MakeButton(QWidget* Parent, const QString& Caption, int X, int Y) {
@@ -159,13 +155,7 @@ void TdlgFind::FocusKeyword() {
 
 void TdlgFind::FormShow() {
     // Centred on the screen at every opening, wherever the user had moved it.
-    const QScreen* Screen = QGuiApplication::primaryScreen();
-    if (!Screen)
-        return;
-    const QRect Area = Screen->geometry();
-    const QSize Outer = frameGeometry().size();
-    move(Area.x() + (Area.width() - Outer.width()) / 2,
-         Area.y() + (Area.height() - Outer.height()) / 2);
+    CenterOnScreen(*this);
 }
 
 void TdlgFind::showEvent(QShowEvent* Event) {

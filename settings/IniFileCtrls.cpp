@@ -1,20 +1,12 @@
 #include "settings/IniFileCtrls.h"
 
+#include "platform/Files.h"
 #include "platform/ProfileStrings.h"
 #include "settings/IntText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-bool IsExistingFile(const QString& Path) {
-    const QFileInfo Info(Path);
-    return Info.exists() && !Info.isDir();
-}
-
-} // namespace
 
 QString TIniFileEx::WindowsDirectory() {
     return QStringLiteral("/etc");
@@ -35,7 +27,7 @@ TIniFileEx::TIniFileEx(const QString& FileName) {
             Candidates << (Dir.endsWith(QLatin1Char('/')) ? Dir + Bare : Dir + u'/' + Bare);
     }
     for (const QString& Candidate : Candidates)
-        if (IsExistingFile(Candidate)) {
+        if (platform::FileExists(Candidate)) {
             FFileName = Candidate;
             return;
         }

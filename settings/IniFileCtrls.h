@@ -17,9 +17,10 @@ public:
 
 class TIniFileEx {
 public:
-    // Binds to the first existing file among: FileName made absolute against the current
-    // directory; the current directory, the Windows directory, the System directory and the
-    // executable's directory, each with FileName's bare name. This platform has no Windows or
+    // Binds to the first existing regular file (platform::FileExists: a folder or a pipe does
+    // not count) among: FileName made absolute against the current directory; the current
+    // directory, the Windows directory, the System directory and the executable's directory,
+    // each with FileName's bare name. This platform has no Windows or
     // System directory: "/etc" and "/usr/lib" stand in for them (see WindowsDirectory()).
     // Throws EInitializeException("'%s' は存在しません.") naming the bare file name.
     explicit TIniFileEx(const QString& FileName);

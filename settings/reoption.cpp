@@ -26,16 +26,15 @@ namespace {
 using platform::DesignFont;
 
 QFont DialogFont() {
-    return DesignFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 12);
+    return DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12);
 }
 
 QFont ListFont() {
-    return DesignFont({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 13);
+    return DesignFont(QStringLiteral("ＭＳ ゴシック"), 13);
 }
 
 QFont CenturyFont() {
-    return DesignFont(
-        {QStringLiteral("Century"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif")}, 12);
+    return DesignFont(QStringLiteral("Century"), 12);
 }
 
 template <class T> T* Place(T* Control, int Left, int Top, int Width, int Height) {

@@ -3,6 +3,7 @@
 
 #include "settings/reoption.h"
 
+#include "gui/CenterOnScreen.h"
 #include "gui/Colors.h"
 #include "gui/DialogHooks.h"
 #include "platform/CodePage.h"
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSlider>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -144,12 +144,7 @@ int TfrmTailOption::ShowModal() {
 
 void TfrmTailOption::FormShow() {
     pgcOptions->setCurrentIndex(0);
-    if (const QScreen* Screen = screen()) {
-        const QRect Area = Screen->geometry();
-        const QSize Outer = frameGeometry().size();
-        move(Area.left() + (Area.width() - Outer.width()) / 2,
-             Area.top() + (Area.height() - Outer.height()) / 2);
-    }
+    CenterOnScreen(*this);
 }
 
 void TfrmTailOption::showEvent(QShowEvent* Event) {

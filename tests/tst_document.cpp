@@ -61,6 +61,8 @@ private slots:
     void messageDlgFocused_data();
     void messageDlgFocused();
     void printToPdf();
+    void printedPagesHaveMarginsAndFooter();
+    void printedPageRange();
     void printFailureReported();
     void closing_data();
     void closing();
@@ -486,6 +488,125 @@ void TestDocument::printToPdf() {
     QVERIFY2(Height > 7 && Height < 20, qPrintable(QString::number(Height)));
     const QString Info = RunTool(QStringLiteral("pdfinfo"), {Pdf});
     QVERIFY2(Info.contains(Form->FileName()), qPrintable(Info));
+}
+
+void TestDocument::printedPagesHaveMarginsAndFooter() {
+    const QString Pdf = Dir->filePath(QStringLiteral("pages.pdf"));
+    Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
+    TRichEdit* Pane = Form->MainEditor;
+    // Every tenth line is longer than a page is wide: it wraps inside the margins, and some
+    // of them meet a page break.
+    for (int I = 1; I <= 150; ++I) {
+        Pane->AppendLine(QStringLiteral("line %1 of the log").arg(I, 3, 10, QLatin1Char('0')));
+        if (I % 10 == 0)
+            Pane->AppendLine(QStringLiteral("long ").repeated(60) + QStringLiteral("end"));
+        // One line that wraps to more than a page.
+        if (I == 75)
+            Pane->AppendLine(QStringLiteral("tall ").repeated(1500));
+    }
+    dialoghooks::PrintDialog.Set([Pdf](QPrinter& Printer) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Pdf);
+        return true;
+    });
+    Form->FilePrint(Form);
+
+    const QRegularExpressionMatch PageCount =
+        QRegularExpression(QStringLiteral("\\nPages: +([0-9]+)\\n"))
+            .match(RunTool(QStringLiteral("pdfinfo"), {Pdf}));
+    QVERIFY(PageCount.hasMatch());
+    const int Pages = PageCount.captured(1).toInt();
+    QVERIFY2(Pages >= 5, qPrintable(QString::number(Pages)));
+
+    // No word, footer included, starts or ends within 15 mm of an edge of its page.
+    const double Margin = 15 / 25.4 * 72; // in points, the unit of the coordinates
+    const QString Layout =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+    const QRegularExpression PageTag(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    const QRegularExpression WordTag(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QStringList PageTexts = Layout.split(QStringLiteral("</page>"));
+    int PagesSeen = 0;
+    for (const QString& PageText : PageTexts) {
+        const QRegularExpressionMatch Size = PageTag.match(PageText);
+        if (!Size.hasMatch())
+            continue;
+        ++PagesSeen;
+        const double Width = Size.captured(1).toDouble();
+        const double Height = Size.captured(2).toDouble();
+        int Words = 0;
+        for (const QRegularExpressionMatch& Word : WordTag.globalMatch(PageText)) {
+            ++Words;
+            const QString Where = Word.captured(5) + QStringLiteral(" on page ") +
+                                  QString::number(PagesSeen) + QStringLiteral(": ") +
+                                  Word.captured(0);
+            QVERIFY2(Word.captured(1).toDouble() >= Margin, qPrintable(Where));
+            QVERIFY2(Word.captured(2).toDouble() >= Margin, qPrintable(Where));
+            QVERIFY2(Word.captured(3).toDouble() <= Width - Margin, qPrintable(Where));
+            QVERIFY2(Word.captured(4).toDouble() <= Height - Margin, qPrintable(Where));
+        }
+        QVERIFY(Words > 3);
+    }
+    QCOMPARE(PagesSeen, Pages);
+
+    // Every page ends with the footer: the file name and "page / pages".
+    for (int Page = 1; Page <= Pages; ++Page) {
+        const QString Number = QString::number(Page);
+        const QStringList Lines = RunTool(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), QStringLiteral("-f"), Number,
+                                           QStringLiteral("-l"), Number, Pdf, QStringLiteral("-")})
+                                      .split(QLatin1Char('\n'));
+        QString Last;
+        for (const QString& Line : Lines)
+            if (!Line.trimmed().isEmpty() && !Line.trimmed().startsWith(QChar(0x0C)))
+                Last = Line.simplified();
+        QCOMPARE(Last, QStringLiteral("app.log %1 / %2").arg(Page).arg(Pages));
+    }
+
+    // Each line of the pane is printed once, in order: none lost or repeated at a page break.
+    const QString Text = RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    QStringList Numbers;
+    for (const QRegularExpressionMatch& Line :
+         QRegularExpression(QStringLiteral("line ([0-9]{3}) of the log")).globalMatch(Text))
+        Numbers << Line.captured(1);
+    QStringList Expected;
+    for (int I = 1; I <= 150; ++I)
+        Expected << QStringLiteral("%1").arg(I, 3, 10, QLatin1Char('0'));
+    QCOMPARE(Numbers, Expected);
+    QCOMPARE(Text.count(QStringLiteral("long")), 15 * 60);
+    QCOMPARE(Text.count(QStringLiteral("end")), 15);
+    QCOMPARE(Text.count(QStringLiteral("tall")), 1500);
+}
+
+void TestDocument::printedPageRange() {
+    // Pages 2 to 3 chosen in the print dialog, last page first, two copies not collated.
+    const QString Pdf = Dir->filePath(QStringLiteral("range.pdf"));
+    Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
+    for (int I = 1; I <= 200; ++I)
+        Form->MainEditor->AppendLine(QStringLiteral("line %1").arg(I));
+    dialoghooks::PrintDialog.Set([Pdf](QPrinter& Printer) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Pdf);
+        Printer.setPrintRange(QPrinter::PageRange);
+        Printer.setFromTo(2, 3);
+        Printer.setPageOrder(QPrinter::LastPageFirst);
+        Printer.setCopyCount(2);
+        Printer.setCollateCopies(false);
+        return true;
+    });
+    Form->FilePrint(Form);
+    QStringList Footers;
+    QString Pages;
+    const QString Text = RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    for (const QRegularExpressionMatch& Footer :
+         QRegularExpression(QStringLiteral("app\\.log\\s+([0-9]+) / ([0-9]+)")).globalMatch(Text)) {
+        Footers << Footer.captured(1);
+        Pages = Footer.captured(2);
+    }
+    QCOMPARE(Footers, QStringList({"3", "3", "2", "2"}));
+    QVERIFY2(Pages.toInt() > 3, qPrintable(Pages)); // numbered among all pages of the document
 }
 
 void TestDocument::printFailureReported() {

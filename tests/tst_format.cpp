@@ -189,17 +189,28 @@ void TestFormat::faceBoxTakesSelectedEntry() {
 void TestFormat::alignmentButtons_data() {
     QTest::addColumn<QString>("Button");
     QTest::addColumn<int>("Alignment");
-    QTest::newRow("right") << "RightAlign" << int(TAlignment::RightJustify);
-    QTest::newRow("centre") << "CenterAlign" << int(TAlignment::Center);
-    QTest::newRow("left") << "LeftAlign" << int(TAlignment::LeftJustify);
+    QTest::addColumn<QString>("Hint");
+    QTest::newRow("right") << "RightAlign" << int(TAlignment::RightJustify) << "右寄せ";
+    QTest::newRow("centre") << "CenterAlign" << int(TAlignment::Center) << "センタリング";
+    QTest::newRow("left") << "LeftAlign" << int(TAlignment::LeftJustify) << "左寄せ";
 }
 
 void TestFormat::alignmentButtons() {
     QFETCH(QString, Button);
     QFETCH(int, Alignment);
+    QFETCH(QString, Hint);
     Fill({"one", "two"});
     Form->MainEditor->Paragraph().SetAlignment(TAlignment::Justify);
-    Form->findChild<QToolButton*>(Button)->click();
+    QToolButton* Pressed = Form->findChild<QToolButton*>(Button);
+    QCOMPARE(Pressed->toolTip(), Hint);
+    QCOMPARE(Pressed->statusTip(), Hint);
+    Pressed->click();
+    QCOMPARE(int(Form->MainEditor->Paragraph().Alignment()), Alignment);
+    // Only the pressed button is down, and pressing it again leaves it down.
+    for (QToolButton* Other : {Form->LeftAlign, Form->CenterAlign, Form->RightAlign})
+        QCOMPARE(Other->isChecked(), Other == Pressed);
+    Pressed->click();
+    QVERIFY(Pressed->isChecked());
     QCOMPARE(int(Form->MainEditor->Paragraph().Alignment()), Alignment);
     Form->MainEditor->SetSelStart(Form->MainEditor->LineIndex(1));
     QCOMPARE(Form->MainEditor->Paragraph().Alignment(), TAlignment::LeftJustify);

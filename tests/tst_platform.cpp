@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 using namespace platform;
 
@@ -32,7 +36,10 @@ private slots:
         QTest::addColumn<QString>("Name");
         QTest::addColumn<bool>("Expected");
         QTest::newRow("regular file") << QStringLiteral("file.log") << true;
+        QTest::newRow("link to a regular file") << QStringLiteral("link.log") << true;
         QTest::newRow("directory") << QStringLiteral("dir") << false;
+        // Only regular files are followed or read as settings; a pipe is never one.
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << false;
         QTest::newRow("missing") << QStringLiteral("missing.log") << false;
         QTest::newRow("empty name") << QString() << false;
     }
@@ -41,6 +48,11 @@ private slots:
         QFETCH(bool, Expected);
         testsupport::WriteFile(FDir.filePath(QStringLiteral("file.log")), "x");
         QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("dir")));
+        const QString Pipe = FDir.filePath(QStringLiteral("pipe"));
+        QVERIFY(QFile::exists(Pipe) || ::mkfifo(QFile::encodeName(Pipe).constData(), 0600) == 0);
+        const QString Link = FDir.filePath(QStringLiteral("link.log"));
+        QVERIFY(QFile::exists(Link) ||
+                QFile::link(FDir.filePath(QStringLiteral("file.log")), Link));
         QCOMPARE(FileExists(Name.isEmpty() ? Name : FDir.filePath(Name)), Expected);
     }
 
@@ -95,6 +107,32 @@ private slots:
             Message = E.Message();
         }
         QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
+    }
+
+    // The text a failure shows: the program's own message as made (Japanese included), the
+    // library's text of another standard exception, the caller's text for anything else.
+    void exceptionText_data() {
+        QTest::addColumn<std::exception_ptr>("Failure");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("own") << std::make_exception_ptr(
+                                    Exception(QStringLiteral("ファイル a.log は開けません")))
+                             << QStringLiteral("ファイル a.log は開けません");
+        QTest::newRow("standard") << std::make_exception_ptr(std::runtime_error("disk full"))
+                                  << QStringLiteral("disk full");
+        QTest::newRow("other") << std::make_exception_ptr(42) << QStringLiteral("不明");
+        QTest::newRow("none") << std::exception_ptr() << QStringLiteral("不明");
+    }
+    void exceptionText() {
+        QFETCH(std::exception_ptr, Failure);
+        QFETCH(QString, Expected);
+        QCOMPARE(ExceptionText(Failure, QStringLiteral("不明")), Expected);
+        try {
+            if (Failure)
+                std::rethrow_exception(Failure);
+        } catch (const std::exception& E) {
+            QCOMPARE(ExceptionText(E), Expected);
+        } catch (...) {
+        }
     }
 
     // Hand-offs made by a worker run on the UI thread, in order; WaitForWorker runs them while

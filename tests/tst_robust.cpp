@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QtTest>
-#include <sys/stat.h>
 
 using platform::TMessageBoxRequest;
 using ByteList = QList<QByteArray>;
@@ -168,18 +167,15 @@ void TstRobust::unusualNamesFollowed() {
 }
 
 // Names that cannot be followed give the open error with the name, and the window is left
-// Stopped on that name.
+// Stopped on that name. (A named pipe is refused before anything stops: tst_mainform_tail.)
 void TstRobust::unreadablePathsReported_data() {
     QTest::addColumn<QString>("Name");
-    QTest::newRow("named pipe") << QStringLiteral("pipe");
     QTest::newRow("path under a regular file") << QStringLiteral("plain.txt/app.log");
     QTest::newRow("directory") << QStringLiteral("folder");
     QTest::newRow("missing") << QStringLiteral("gone.log");
 }
 void TstRobust::unreadablePathsReported() {
     QFETCH(QString, Name);
-    QVERIFY(::mkfifo(QFile::encodeName(Dir->filePath(QStringLiteral("pipe"))).constData(), 0600) ==
-            0);
     testsupport::WriteFile(Dir->filePath(QStringLiteral("plain.txt")), "x\n");
     QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("folder")));
     const QString Path = Dir->filePath(Name);

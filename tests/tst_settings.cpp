@@ -2,6 +2,7 @@
 // as, what a save leaves in the file, and a save that cannot write.
 
 #include "app/remain.h"
+#include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPalette>
 #include <QScopeGuard>
@@ -16,6 +18,7 @@
 #include <QtTest>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -310,15 +313,97 @@ private slots:
         QCOMPARE(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vantrel.ini"});
     }
 
+    // The first close of an installed copy writes under ~/.config, which may not hold the
+    // settings folder yet.
+    void firstCloseMakesTheSettingsFolder() {
+        const QString Ini = FDir.filePath(QStringLiteral("config/vantrel/vantrel.ini"));
+        SetSettingsFileName(Ini);
+        QList<platform::TMessageBoxRequest> Boxes;
+        dialoghooks::MessageDlg.Set([&](const platform::TMessageBoxRequest& Box) {
+            Boxes << Box;
+            return platform::TMsgDlgBtn::OK;
+        });
+        auto Form = NewForm();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->close());
+        QCOMPARE(Boxes.size(), 0);
+        QVERIFY(testsupport::ReadFile(Ini).startsWith("[Tail]\n"));
+    }
+
+    // The open and save dialogs start in the folder of the last file followed, kept from one
+    // run to the next, else in the user's home; never in the program's own folder.
+    void dialogsStartWhereTheLastFileWas_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("start"); // "<tmp>" stands for the temporary folder
+        QTest::newRow("nothing stored") << QByteArray() << QDir::homePath();
+        QTest::newRow("stored folder")
+            << QByteArray("[Tail]\nLastFolder=<tmp>/logs\n") << QStringLiteral("<tmp>/logs");
+        QTest::newRow("stored folder that is gone")
+            << QByteArray("[Tail]\nLastFolder=<tmp>/gone\n") << QDir::homePath();
+    }
+    void dialogsStartWhereTheLastFileWas() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, start);
+        QVERIFY(QDir().mkpath(FDir.filePath(QStringLiteral("logs"))));
+        testsupport::WriteFile(Path(), file.replace("<tmp>", FDir.path().toUtf8()));
+        start.replace(QStringLiteral("<tmp>"), FDir.path());
+        auto Form = NewForm();
+        QStringList Shown;
+        dialoghooks::FileDialog.Set([&](TFileDialog& Dialog) {
+            Shown << Dialog.InitialDir;
+            return false;
+        });
+        Form->FileOpenCmd->Execute();
+        Form->FileSaveAsCmd->Execute();
+        QCOMPARE(Shown, QStringList({start, start}));
+    }
+
+    void followedFolderIsKept() {
+        const QString Logs = FDir.filePath(QStringLiteral("logs"));
+        QVERIFY(QDir().mkpath(Logs));
+        testsupport::WriteFile(Logs + QStringLiteral("/app.log"), "line\n");
+        auto Form = NewForm();
+        Form->TailFile(Logs + QStringLiteral("/app.log"));
+        Form->StopTail();
+        QCOMPARE(Form->OpenDialog.InitialDir, Logs);
+        QCOMPARE(Form->SaveDialog.InitialDir, Logs);
+        Form->SaveSettings();
+        QVERIFY2(Contents().contains("\nLastFolder=" + Logs.toUtf8() + "\n"),
+                 Contents().constData());
+        // A run that follows nothing keeps the folder for the next one.
+        NewForm()->SaveSettings();
+        QCOMPARE(NewForm()->OpenDialog.InitialDir, Logs);
+
+        // A folder whose name holds a line break cannot be stored; the save still writes
+        // everything else and keeps the folder stored before.
+        const QString Odd = FDir.filePath(QStringLiteral("two\nlines"));
+        QVERIFY(QDir().mkpath(Odd));
+        testsupport::WriteFile(Odd + QStringLiteral("/app.log"), "line\n");
+        auto Again = NewForm();
+        Again->TailFile(Odd + QStringLiteral("/app.log"));
+        Again->StopTail();
+        QCOMPARE(Again->OpenDialog.InitialDir, Odd);
+        Again->SaveSettings();
+        QVERIFY2(Contents().contains("\nLastFolder=" + Logs.toUtf8() + "\n"),
+                 Contents().constData());
+        QVERIFY(Contents().endsWith("\nForeColor=-2147483640\n"));
+    }
+
     void failedSaveWarnsAndStillCloses_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("directory is a file") << QStringLiteral("plain.txt/vantrel.ini");
         QTest::newRow("settings name is a directory") << QStringLiteral("adir");
+        // A pipe is no settings file: the window starts with the defaults instead of waiting
+        // for a writer, and closing reports the refused write instead of waiting for a reader.
+        QTest::newRow("settings name is a named pipe") << QStringLiteral("pipe");
     }
     void failedSaveWarnsAndStillCloses() {
         QFETCH(QString, target);
         testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "x");
         QDir(FDir.path()).mkpath(QStringLiteral("adir"));
+        const QString Pipe = FDir.filePath(QStringLiteral("pipe"));
+        QVERIFY(QFile::exists(Pipe) || ::mkfifo(QFile::encodeName(Pipe).constData(), 0600) == 0);
         const QString Full = FDir.filePath(target);
         SetSettingsFileName(Full);
         QList<platform::TMessageBoxRequest> Boxes;
@@ -327,6 +412,7 @@ private slots:
             return platform::TMsgDlgBtn::OK;
         });
         auto Form = NewForm();
+        QVERIFY(Form->TailOptions() == DefaultTailOptions());
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         QVERIFY(Form->close());

@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+// The command-line options that every Qt program takes on Linux (QGuiApplication and
+// QApplication handle them), hidden from --help; those in the first list take a value.
+const char* const QtValueOptions[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger",
+};
+const char* const QtFlagOptions[] = {"reverse", "widgetcount"};
+
+QCommandLineOption Hidden(QCommandLineOption Option) {
+    Option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return Option;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& SettingsFile) {
+    QCommandLineParser Parser;
+    // Qt's own options are single-dash words (-platform xcb), so "-abc" is one option, not
+    // three letters; -h and -v still work as they are one letter long.
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    Parser.setApplicationDescription(
+        QStringLiteral("Follows a growing log file and shows its new lines as they arrive."));
+    const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Prints this help and the settings file in use."));
+    const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Prints the version."));
+    Parser.addOption(Help);
+    Parser.addOption(Version);
+    for (const char* Name : QtValueOptions)
+        Parser.addOption(
+            Hidden(QCommandLineOption(QLatin1String(Name), QString(), QStringLiteral("value"))));
+    for (const char* Name : QtFlagOptions)
+        Parser.addOption(Hidden(QCommandLineOption(QLatin1String(Name))));
+    Parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The file to follow; - for standard input."),
+                                 QStringLiteral("[FILE]"));
+
+    TCommandLine Result;
+    const QString Try = QStringLiteral(" Try 'vantrel --help'.");
+    if (!Parser.parse(Arguments)) {
+        Result.Action = TCommandLine::TAction::Error;
+        Result.Text = QStringLiteral("vantrel: ") + Parser.errorText() + Try;
+        return Result;
+    }
+    if (Parser.isSet(Help)) {
+        Result.Action = TCommandLine::TAction::Help;
+        Result.Text = Parser.helpText() + QStringLiteral("\nSettings file: ") + SettingsFile +
+                      QLatin1Char('\n');
+        return Result;
+    }
+    if (Parser.isSet(Version)) {
+        Result.Action = TCommandLine::TAction::Version;
+        Result.Text = QStringLiteral("vantrel " VANTREL_VERSION "\n");
+        return Result;
+    }
+    const QStringList Files = Parser.positionalArguments();
+    if (Files.size() > 1) {
+        Result.Action = TCommandLine::TAction::Error;
+        Result.Text = QStringLiteral("vantrel: only one FILE can be followed, %1 were given.")
+                          .arg(Files.size()) +
+                      Try;
+        return Result;
+    }
+    Result.File = Files.value(0);
+    Result.PlatformGiven = Parser.isSet(QStringLiteral("platform"));
+    return Result;
+}
+
+bool DisplayAvailable(const TCommandLine& CommandLine) {
+    return CommandLine.PlatformGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString NoDisplayText() {
+    return QStringLiteral("vantrel: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY "
+                          "are not set)");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The program's command line, read before any window exists so that --help, --version and a
+// wrong command line work without a display:
+//   vantrel [-h | --help] [-v | --version] [FILE]
+// FILE is the file to follow ("-" names standard input). The options that every Qt program
+// takes (-platform, -style, -display …) are accepted and left to the application object.
+
+#include <QString>
+#include <QStringList>
+
+struct TCommandLine {
+    enum class TAction {
+        Run,     // open the window, following File when it is not empty
+        Help,    // print Text on standard output and end with status 0
+        Version, // likewise
+        Error,   // print Text (one line) on standard error and end with ExitUsage
+    };
+    TAction Action = TAction::Run;
+    QString File;
+    QString Text;
+    // -platform was given, so Qt does not need DISPLAY or WAYLAND_DISPLAY to choose one.
+    bool PlatformGiven = false;
+};
+
+// Exit statuses besides 0: a wrong command line, and no display to open the window on.
+constexpr int ExitUsage = 2;
+constexpr int ExitNoDisplay = 1;
+
+// Reads Arguments (the program's name first, as QCoreApplication::arguments() gives them).
+// Only one FILE can be followed: a second one is an error rather than silently dropped, so
+// `vantrel *.log` says why it does not do what it seems to ask. --help names SettingsFile, the
+// settings file this run uses. Needs a QCoreApplication for the program's name.
+TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& SettingsFile);
+
+// True when Qt can choose a platform to open windows on: QT_QPA_PLATFORM or -platform names
+// one, or DISPLAY or WAYLAND_DISPLAY names a display. Without one, Qt's platform plugin would
+// abort the program with a core dump.
+bool DisplayAvailable(const TCommandLine& CommandLine);
+
+// The one line printed on standard error when no display is available.
+QString NoDisplayText();

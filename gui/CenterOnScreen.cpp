@@ -1,0 +1,20 @@
+#include "gui/CenterOnScreen.h"
+
+#include <QScreen>
+#include <QWidget>
+
+QPoint CenteredTopLeft(const QRect& Area, const QSize& Outer) {
+    return {Area.x() + (Area.width() - Outer.width()) / 2,
+            Area.y() + (Area.height() - Outer.height()) / 2};
+}
+
+void CenterOnScreen(QWidget& Window) {
+    const QWidget* Owner = Window.parentWidget();
+    const QScreen* Screen =
+        !Window.windowHandle() && Owner ? Owner->window()->screen() : Window.screen();
+    if (!Screen)
+        return;
+    // frameGeometry() is the outer size once the window system has framed the window, and
+    // the client size before that.
+    Window.move(CenteredTopLeft(Screen->geometry(), Window.frameGeometry().size()));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Centring a window on its screen: every window of the program that opens in the middle of the
+// screen (the main window, the options dialog, the find dialog, the about box) goes through
+// CenterOnScreen.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The top-left corner that centres a window of outer size Outer on Area: the free space on each
+// side halved, with the division truncated toward zero (a window larger than the area gets a
+// position before the area's edge), counted from the area's own origin.
+QPoint CenteredTopLeft(const QRect& Area, const QSize& Outer);
+
+// Moves Window, frame included, to the middle of its screen's whole geometry. A window not
+// shown yet opens on its owner's screen, so that is the screen it is centred on; a window
+// without owner takes its own screen (the primary one until it is shown). Without any screen
+// the window stays where it is.
+void CenterOnScreen(QWidget& Window);
