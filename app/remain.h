@@ -215,6 +215,8 @@ public:
     void StartTail(bool ClearPanes);
     bool StopTail();
     void ResumeTail();
+    // A pane dropped its oldest lines: panel 2 says so, once per session.
+    void RichEditLinesDropped(QObject* Sender);
     // The worker's hand-offs.
     void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
@@ -333,6 +335,8 @@ private:
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail
+    // Panel 2 says that a pane dropped old lines in the running session.
+    bool FDropNoted = false;
     // Formatting tool bar and ruler state.
     bool FRefreshing = false;
     int FMarkerGrabOffset = 0;

@@ -241,6 +241,8 @@ void TMainForm::BindEvents() {
     connect(SubEditor, &TRichEdit::Change, this,
             [this] { RunGuarded([this] { SubEditorChange(SubEditor); }); });
     connect(SubEditor, &TRichEdit::Enter, this, [this] { SubEditorEnter(SubEditor); });
+    for (TRichEdit* Pane : {MainEditor, SubEditor})
+        connect(Pane, &TRichEdit::LinesDropped, this, [this, Pane] { RichEditLinesDropped(Pane); });
 
     auto Click = [this](QToolButton* Button, void (TMainForm::*Handler)(QObject*)) {
         connect(Button, &QToolButton::clicked, this,

@@ -35,7 +35,7 @@ void TMainForm::EditUndo(QObject*) {
             Edit->undo();
         return;
     }
-    FActiveEditor->undo();
+    FActiveEditor->Undo();
 }
 
 void TMainForm::EditCut(QObject*) {

@@ -69,6 +69,9 @@ void TMainForm::CreateControls() {
     }
     MainEditor->setMinimumHeight(0);
     SubEditor->setFixedHeight(117);
+    // The lower pane stands still while the user works in it (SubEditorChange follows its
+    // newest line while it has no focus).
+    SubEditor->SetFollowsWhileFocused(false);
 
     Splitter1 = new TSplitter(MainEditor, SubEditor, Central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));

@@ -10,6 +10,7 @@
 #include "platform/ThreadPriority.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QThread>
@@ -17,6 +18,9 @@
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
 const QString Tailing = QStringLiteral("ファイル追尾中...");
+// Panel 2 once a pane has dropped old lines in the session; %1 is the line limit.
+const QString TailingDropped =
+    QStringLiteral("ファイル追尾中... 古い行を削除しました (上限 %1 行)");
 
 // A followed line as pane text. The pane would take a paragraph separator or a frame mark
 // for the end of a line, and shows a line separator as a break, so one line of the file would
@@ -83,6 +87,10 @@ void TMainForm::StartTail(bool ClearPanes) {
     }
     // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
     auto Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
+    // The line limit is part of the options the session starts with.
+    MainEditor->SetMaxLines(FTailOptions.MaxLines);
+    SubEditor->SetMaxLines(FTailOptions.MaxLines);
+    FDropNoted = false;
     Thread->SetOptions(FTailOptions);
     FTailThread = Thread.release();
     // A session starts in three steps: the worker is created suspended and configured (above),
@@ -182,6 +190,16 @@ void TMainForm::AddLines(const TTailBatch& Batch) {
         MainEditor->AppendLines(Main.first(MainCount), Color, Style);
         SubEditor->AppendLines(Sub.first(SubCount + (Refusing ? 1 : 0)), Color, Style);
     }
+}
+
+void TMainForm::RichEditLinesDropped(QObject* Sender) {
+    // Said once while a session runs: following goes on, and the status stays in view
+    // instead of flashing with every block of lines dropped.
+    if (FDropNoted || !FTailThread)
+        return;
+    FDropNoted = true;
+    const int Limit = static_cast<const TRichEdit*>(Sender)->MaxLines();
+    StatusBar->SetPanelText(2, TailingDropped.arg(QLocale(QLocale::Japanese).toString(Limit)));
 }
 
 void TMainForm::ShowWarning(const QString& Text) {

@@ -1,14 +1,11 @@
 #include "pane/RichEdit.h"
 
-#include "gui/Colors.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,26 +22,13 @@ bool CarriesFiles(const QDropEvent* Event) {
     return std::any_of(Urls.begin(), Urls.end(), [](const QUrl& Url) { return Url.isLocalFile(); });
 }
 
-// Most characters a pane holds. bench_pane measures about 1000 bytes of memory per appended
-// 80-character line (some 12 bytes per character), so 8 Mi characters keep one pane near
-// 100 MiB while it holds about 100,000 such lines; the rich edit control's 64K is far below.
-constexpr int RichEditCapacity = 8 * 1024 * 1024;
-
-// The look of a marked span: exactly the styles given, and the colour unless it is the
-// automatic one (clWindowText or another system colour), which leaves the pane's own.
-QTextCharFormat MarkFormat(TColor Color, TFontStyles Style) {
-    QTextCharFormat Format;
-    Format.setFontWeight((Style & fsBold) ? QFont::Bold : QFont::Normal);
-    Format.setFontItalic((Style & fsItalic) != 0);
-    Format.setFontUnderline((Style & fsUnderline) != 0);
-    Format.setFontStrikeOut((Style & fsStrikeOut) != 0);
-    if (Color != clWindowText && (Color & 0x80000000) == 0)
-        Format.setForeground(ColorToQColor(Color));
-    return Format;
-}
+// Most characters a pane holds: a bound for very long lines, which the line limit alone would
+// not keep in memory. bench_limit measures what a character of a long line costs.
+constexpr int RichEditCapacity = 64 * 1024 * 1024;
 } // namespace
 
-TRichEdit::TRichEdit(QWidget* Parent) : QTextEdit(Parent), FCapacity(RichEditCapacity) {
+TRichEdit::TRichEdit(QWidget* Parent)
+    : QTextEdit(Parent), FCapacity(RichEditCapacity), FMaxLines(DefMaxLines), FUndo(document()) {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -53,92 +37,6 @@ TRichEdit::TRichEdit(QWidget* Parent) : QTextEdit(Parent), FCapacity(RichEditCap
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::SelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::SelectionChange);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::AlignScrollRange);
-}
-
-void TRichEdit::AppendLine(const QString& Line) {
-    AppendLines({TPaneLine{Line}});
-}
-
-qsizetype TRichEdit::LinesThatFit(const QList<TPaneLine>& Lines) const {
-    qint64 Length = TextLength();
-    bool Empty = document()->isEmpty();
-    qsizetype Count = 0;
-    for (const TPaneLine& Line : Lines) {
-        Length += (Empty ? 0 : 1) + Line.Text.size();
-        if (Length > FCapacity)
-            break;
-        Empty = false;
-        ++Count;
-    }
-    return Count;
-}
-
-void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
-                            TFontStyles MarkStyle) {
-    const qsizetype Count = LinesThatFit(Lines);
-    if (Count == 0 && !Lines.isEmpty())
-        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
-    if (Count == 0)
-        return;
-    QTextDocument* Doc = document();
-    // Appends are not undoable: switching the undo stack off and on again empties it.
-    Doc->setUndoRedoEnabled(false);
-    // The pane reports one change once the lines are in and the caret stands at the end, so
-    // that a change handler sees the finished append.
-    const int Before = textCursor().position();
-    QSignalBlocker Quiet(this);
-    const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
-    QTextCursor Cursor(Doc);
-    Cursor.beginEditBlock();
-    Cursor.movePosition(QTextCursor::End);
-    int LastMark = -1; // the last line's span, if it has one
-    int LastMarkEnd = -1;
-    for (qsizetype I = 0; I < Count; ++I) {
-        const TPaneLine& Line = Lines.at(I);
-        // A new line takes the pane's plain default look, not the look of a keyword that may
-        // end the previous line.
-        if (!Doc->isEmpty())
-            Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        else
-            Cursor.setCharFormat(QTextCharFormat());
-        const int Start = std::clamp(Line.MarkStart, 0, static_cast<int>(Line.Text.size()));
-        const int Length =
-            std::clamp(Line.MarkLength, 0, static_cast<int>(Line.Text.size()) - Start);
-        if (Length == 0) {
-            Cursor.insertText(Line.Text, QTextCharFormat());
-            LastMark = -1;
-            continue;
-        }
-        LastMark = Cursor.position() + Start;
-        LastMarkEnd = LastMark + Length;
-        Cursor.insertText(Line.Text.left(Start), QTextCharFormat());
-        Cursor.insertText(Line.Text.mid(Start, Length), Mark);
-        Cursor.insertText(Line.Text.mid(Start + Length), QTextCharFormat());
-    }
-    Cursor.endEditBlock();
-    Doc->setUndoRedoEnabled(true);
-    Doc->setModified(true);
-    Quiet.unblock();
-    // The caret may have moved with the inserted text while the pane was quiet.
-    const bool Reported = textCursor().position() != Cursor.position();
-    // Moving the caret brings the new line into view vertically; the horizontal position stays
-    // where the reader left it, so a long line does not scroll the starts of lines away.
-    QScrollBar* Horizontal = horizontalScrollBar();
-    const int Column = Horizontal->value();
-    setTextCursor(Cursor);
-    Horizontal->setValue(Column);
-    if (!Reported && Cursor.position() != Before)
-        emit cursorPositionChanged();
-    emit textChanged();
-    if (LastMark >= 0) {
-        // The newest keyword stays selected, as marking it by selection always left it.
-        QTextCursor Span(Doc);
-        Span.setPosition(LastMark);
-        Span.setPosition(LastMarkEnd, QTextCursor::KeepAnchor);
-        setTextCursor(Span);
-    }
-    if (Count < Lines.size())
-        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
 }
 
 int TRichEdit::LineCount() const {
@@ -187,6 +85,7 @@ int TRichEdit::TextLength() const {
 
 void TRichEdit::Clear() {
     QTextDocument* Doc = document();
+    FUndo.Clear();
     Doc->setUndoRedoEnabled(false);
     clear();
     // Qt keeps the look of the removed text for what is typed next; an emptied pane starts
@@ -362,10 +261,6 @@ void TRichEdit::AlignScrollRange() {
     const int Aligned = qRound(Line.Top + Line.Height);
     if (Aligned > Max)
         V->setMaximum(Aligned);
-}
-
-bool TRichEdit::CanUndo() const {
-    return document()->isUndoAvailable();
 }
 
 bool TRichEdit::CanPaste() const {

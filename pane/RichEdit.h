@@ -4,10 +4,14 @@
 // panes. Text, selection and search offsets all count in one unit, the pane's own (a
 // QTextDocument position; a line break counts as one unit, and Text() returns the text with
 // "\n" between lines so that offsets into it match selection positions).
-// Appending a line is not undoable and empties the undo history, so memory stays flat over a
-// long session.
+// Appending lines never moves the reader: the caret, the selection, the undo history of the
+// user's own edits and the view stay where they are, except that a view showing the end keeps
+// showing it. The pane holds a set number of lines; past it the oldest are dropped from the
+// top in blocks, so memory stays flat over a long session.
 
+#include "pane/PaneUndo.h"
 #include "platform/SysUtils.h"
+#include "tail/redefines.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -105,19 +109,25 @@ class TRichEdit : public QTextEdit {
 public:
     explicit TRichEdit(QWidget* Parent = nullptr);
 
-    // ---- Lines and text (core) ----
+    // ---- Lines and text (core; appending and the line limit: RichEditAppend.cpp) ----
     // Appends Line as the new last line, as plain text (a line that looks like HTML or RTF is
-    // shown as it is). Leaves the caret at the end and the pane modified. Throws
-    // Exception("RichEdit での行の挿入エラー") when the pane would exceed Capacity().
+    // shown as it is), as AppendLines does.
     void AppendLine(const QString& Line);
-    // Appends Lines as new last lines in one edit, as AppendLine does one, and gives each
-    // marked span the colour MarkColor (clWindowText: the pane's own) and exactly the styles
-    // MarkStyle. The pane reports one change, with the caret at the end; then, when the last
-    // line has a span, that span is selected. A line that would exceed Capacity() is refused:
-    // the lines before it stay appended, and it throws as AppendLine does.
+    // Appends Lines as new last lines, as plain text, and gives each marked span the colour
+    // MarkColor (clWindowText: the pane's own) and exactly the styles MarkStyle, through the
+    // text's formatting (nothing is selected). The caret, the selection and the undo history
+    // stay as they are. The view stays where it is, unless it shows the end of the pane and
+    // nothing is selected (and, for a pane that does not follow while focused, the pane has no
+    // focus): then it goes on showing the end. When the pane then holds more than MaxLines()
+    // lines or Capacity() characters, the oldest lines are dropped from the top, with some room
+    // to spare so that this happens once per block of lines; the view, caret and selection stay
+    // on the text they were on, and LinesDropped reports it. The pane reports one change and
+    // is modified. A single line longer than Capacity() is refused: the lines before it stay
+    // appended, and it throws Exception("RichEdit での行の挿入エラー").
     void AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor = clWindowText,
                      TFontStyles MarkStyle = 0);
-    // How many of Lines, appended in order, fit before one would exceed Capacity().
+    // How many of Lines, appended in order, are taken: those before the first line that alone
+    // is longer than Capacity().
     qsizetype LinesThatFit(const QList<TPaneLine>& Lines) const;
     int LineCount() const;
     // Offset of the first character of line Line (0-based); -1 when there is no such line.
@@ -130,9 +140,19 @@ public:
     // Empties the pane (undo history included) and clears the modified flag.
     void Clear();
 
-    // Most characters the pane holds; an append beyond it is refused.
+    // Most lines the pane holds; the oldest lines go when an append passes it. A value of 0
+    // or less is the default, DefMaxLines.
+    int MaxLines() const { return FMaxLines; }
+    void SetMaxLines(int Lines);
+    // Most characters the pane holds, a bound for very long lines; the oldest lines go when an
+    // append passes it, and a single line longer than this is refused.
     int Capacity() const { return FCapacity; }
     void SetCapacity(int Chars) { FCapacity = Chars; }
+    // Whether a view that shows the end follows new lines while the pane has the focus (on by
+    // default; the lower pane stands still while the user works in it).
+    void SetFollowsWhileFocused(bool Value) { FFollowsWhileFocused = Value; }
+    // True when the view shows the end of the pane (scrolled to the bottom, or no scrolling).
+    bool ViewAtEnd() const;
 
     // ---- Selection, find, scrolling (core) ----
     int SelStart() const;
@@ -153,7 +173,10 @@ public:
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Menu) { FPopupMenu = Menu; }
 
+    // The user's own edits, kept across appended and dropped lines (PaneUndo.h). Undo undoes
+    // the newest one, puts the caret at its end and scrolls to it.
     bool CanUndo() const;
+    void Undo();
     bool CanPaste() const;
     bool Modified() const;
     void SetModified(bool Value);
@@ -200,9 +223,13 @@ signals:
     void Enter();
     // Selection or caret moved: OnSelectionChange.
     void SelectionChange();
+    // Count lines were dropped from the top to keep the pane within its limits.
+    void LinesDropped(int Count);
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    // The undo key undoes through the pane's own history (Undo), not the document's.
+    void keyPressEvent(QKeyEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
     // Dragged files are not text for the pane: the drag is left to the window around it,
     // which opens them. Text dragged in or within the pane is inserted or moved as usual.
@@ -224,8 +251,19 @@ private:
     bool NextVisualLine(TVisualLine& Line) const;
     bool PreviousVisualLine(TVisualLine& Line) const;
     void AlignScrollRange();
+    // Drops the oldest lines when the pane holds more than its limits; returns how many, and
+    // in ViewTop where the view goes to stay on the same text (unless Following).
+    int DropOldestLines(bool Following, int& ViewTop);
+    // Moves the user's edits from the document's history into FUndo, leaving the caret,
+    // selection and view as they were.
+    void HarvestEdits();
+    // Puts the caret and selection at these offsets when they are not there.
+    void RestoreCaret(int Anchor, int Position);
 
     int FCapacity;
+    int FMaxLines;
+    bool FFollowsWhileFocused = true;
+    TPaneUndo FUndo;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
 };

@@ -12,6 +12,11 @@
 
 constexpr int MaxKeywordFlags = 256;
 
+// Most lines a pane holds, and how many of a file's last lines AllOutput shows, unless the
+// options set another number. bench_limit sizes it: two full panes of 80-character lines stay
+// near a few hundred megabytes.
+constexpr std::int32_t DefMaxLines = 200000;
+
 // A plain value: copying copies everything; the all-zero value is what a default-constructed
 // record holds. Strings are byte strings in the ANSI code page.
 struct TTailOptions {
@@ -30,6 +35,8 @@ struct TTailOptions {
     std::int32_t Priority = 0;
     TColor KeywordColor = 0;
     TFontStyles KeywordStyle = 0;
+    // Most lines a pane holds; 0 or less stands for DefMaxLines.
+    std::int32_t MaxLines = 0;
 
     bool operator==(const TTailOptions&) const = default;
 };

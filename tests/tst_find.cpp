@@ -96,6 +96,8 @@ void TestFind::CreateWindow() {
     QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
     FForm->MainEditor->AppendLine(QStringLiteral("one key"));
     FForm->MainEditor->AppendLine(QStringLiteral("two key"));
+    // Appends leave the caret where it was; these searches start from the end.
+    FForm->MainEditor->SetSelStart(FForm->MainEditor->TextLength());
 }
 
 void TestFind::OpenWithCtrlF() {

@@ -1,6 +1,7 @@
-// The rich-text pane's core: appended lines as plain text, the caret at the end, appends that
-// cannot be undone and empty the undo history, the modified flag, the capacity limit, and
-// line and offset arithmetic.
+// The rich-text pane's core: appended lines as plain text, the modified flag, keyword spans
+// marked through formatting, a line longer than the capacity refused, and line and offset
+// arithmetic. What appends leave alone (caret, selection, view, undo) and the line limit are
+// tst_pane_reading.
 
 #include "pane/RichEdit.h"
 
@@ -16,9 +17,8 @@ class TstRichEditCore : public QObject {
 private slots:
     void appendKeepsTextVerbatim_data();
     void appendKeepsTextVerbatim();
-    void appendIsNotUndoable();
     void appendTakesDefaultLook();
-    void fullPaneRefusesAppend();
+    void overlongLineRefused();
     void batchMarksEverySpan_data();
     void batchMarksEverySpan();
     void fullPaneRefusesRestOfBatch();
@@ -47,26 +47,11 @@ void TstRichEditCore::appendKeepsTextVerbatim() {
     QCOMPARE(Pane.Text(), QStringLiteral("first\n") + line);
     QCOMPARE(Pane.TextLength(), 6 + line.size());
     QCOMPARE(Pane.LineCount(), 2);
-    // The caret stands at the end and the pane is modified.
-    QCOMPARE(Pane.SelStart(), Pane.TextLength());
+    // The caret stays where it was, and the pane is modified.
+    QCOMPARE(Pane.SelStart(), 0);
     QCOMPARE(Pane.SelLength(), 0);
     QVERIFY(Pane.Modified());
     QVERIFY(Changes.count() >= 2);
-}
-
-void TstRichEditCore::appendIsNotUndoable() {
-    TRichEdit Pane;
-    Pane.AppendLine(QStringLiteral("log line"));
-    QVERIFY(!Pane.CanUndo());
-    // Typed text can be undone until the next append empties the history.
-    Pane.SetSelStart(0);
-    QTest::keyClicks(&Pane, QStringLiteral("typed "));
-    QVERIFY(Pane.CanUndo());
-    Pane.AppendLine(QStringLiteral("next log line"));
-    QVERIFY(!Pane.CanUndo());
-    Pane.undo();
-    QCOMPARE(Pane.Lines(),
-             (QStringList{QStringLiteral("typed log line"), QStringLiteral("next log line")}));
 }
 
 void TstRichEditCore::appendTakesDefaultLook() {
@@ -86,19 +71,21 @@ void TstRichEditCore::appendTakesDefaultLook() {
     QVERIFY(Cursor.charFormat().fontWeight() < QFont::Bold);
 }
 
-void TstRichEditCore::fullPaneRefusesAppend() {
+// Only a line that alone is longer than the capacity is refused; a full pane drops old lines
+// instead (tst_pane_reading).
+void TstRichEditCore::overlongLineRefused() {
     TRichEdit Pane;
-    QVERIFY(Pane.Capacity() > 64 * 1024);
-    Pane.SetCapacity(12);
+    QVERIFY(Pane.Capacity() > 1024 * 1024); // a line cut at 1 MiB always fits
+    Pane.SetCapacity(6);
     Pane.AppendLine(QStringLiteral("12345"));
-    Pane.AppendLine(QStringLiteral("123456")); // 5 + line break + 6 = 12: still fits
+    Pane.AppendLine(QStringLiteral("123456"));
     try {
-        Pane.AppendLine(QStringLiteral("x"));
-        QFAIL("the append beyond the capacity was accepted");
+        Pane.AppendLine(QStringLiteral("1234567"));
+        QFAIL("a line longer than the capacity was accepted");
     } catch (const Exception& E) {
         QCOMPARE(E.Message(), QStringLiteral("RichEdit での行の挿入エラー"));
     }
-    QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("12345"), QStringLiteral("123456")}));
+    QCOMPARE(Pane.Lines(), QStringList{QStringLiteral("123456")});
 }
 
 // The characters of line Line that carry the keyword look (red and bold).
@@ -113,8 +100,8 @@ static QString MarkedText(const TRichEdit& Pane, int Line) {
     return Marked;
 }
 
-// A batch goes in as one change, each span marked on exactly its characters; the newest span
-// stays selected when the batch ends with a marked line, else the caret is at the end.
+// A batch goes in as one change, each span marked on exactly its characters through the
+// text's formatting: nothing is selected, the caret stays where it was.
 void TstRichEditCore::batchMarksEverySpan_data() {
     QTest::addColumn<bool>("lastMarked");
     QTest::newRow("ends with a marked line") << true;
@@ -143,13 +130,8 @@ void TstRichEditCore::batchMarksEverySpan() {
     QCOMPARE(MarkedText(Pane, 0), QString());
     QVERIFY(Pane.Modified());
     QVERIFY(!Pane.CanUndo());
-    if (lastMarked) {
-        QCOMPARE(Pane.textCursor().selectedText(), QStringLiteral("ERR"));
-        QCOMPARE(Pane.LineFromChar(Pane.SelStart()), Pane.LineCount() - 1);
-    } else {
-        QCOMPARE(Pane.SelLength(), 0);
-        QCOMPARE(Pane.SelStart(), Pane.TextLength());
-    }
+    QCOMPARE(Pane.SelLength(), 0);
+    QCOMPARE(Pane.SelStart(), 0);
     // The pane's own colour leaves the span in the automatic colour, with the styles given.
     Pane.AppendLines({{QStringLiteral("auto KEY"), 5, 3}}, clWindowText, fsItalic);
     QTextCursor Key(Pane.document()->lastBlock());
@@ -159,13 +141,16 @@ void TstRichEditCore::batchMarksEverySpan() {
     QVERIFY(Key.charFormat().fontWeight() < QFont::Bold);
 }
 
-// A batch that runs past the capacity: the lines that fit go in, then the pane refuses.
+// A batch with a line longer than the capacity: the lines before it go in, then the pane
+// refuses.
 void TstRichEditCore::fullPaneRefusesRestOfBatch() {
     TRichEdit Pane;
     Pane.SetCapacity(12);
     QSignalSpy Changes(&Pane, &TRichEdit::Change);
-    const QList<TPaneLine> Lines{
-        {QStringLiteral("12345")}, {QStringLiteral("123456")}, {QStringLiteral("x")}};
+    const QList<TPaneLine> Lines{{QStringLiteral("12345")},
+                                 {QStringLiteral("123456")},
+                                 {QStringLiteral("1234567890123")},
+                                 {QStringLiteral("x")}};
     QCOMPARE(Pane.LinesThatFit(Lines), 2);
     try {
         Pane.AppendLines(Lines);
@@ -175,7 +160,7 @@ void TstRichEditCore::fullPaneRefusesRestOfBatch() {
     }
     QCOMPARE(Pane.Lines(), (QStringList{QStringLiteral("12345"), QStringLiteral("123456")}));
     QCOMPARE(Changes.count(), 1);
-    QCOMPARE(Pane.LinesThatFit(Lines), 0);
+    QCOMPARE(Pane.LinesThatFit(Lines.mid(2)), 0);
 }
 
 void TstRichEditCore::appendKeepsHorizontalScroll() {
@@ -188,8 +173,7 @@ void TstRichEditCore::appendKeepsHorizontalScroll() {
         Pane.AppendLine(QStringLiteral("line %1 ").arg(I) + QString(200, QLatin1Char('x')));
     QCOMPARE(Pane.horizontalScrollBar()->value(), 0);
     QVERIFY(Pane.verticalScrollBar()->value() > 0);
-    const QRect Caret = Pane.cursorRect();
-    QVERIFY(Caret.top() >= 0 && Caret.bottom() <= Pane.viewport()->height());
+    QVERIFY(Pane.ViewAtEnd());
     // A reader who scrolled to the right stays there as lines arrive.
     Pane.horizontalScrollBar()->setValue(40);
     Pane.AppendLine(QStringLiteral("short"));

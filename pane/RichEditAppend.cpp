@@ -1,0 +1,238 @@
+// Appending lines to a pane while a person reads and edits it: the reader's caret, selection,
+// undo history and view stay where they are; a view at the end follows; the oldest lines go
+// when the pane is full.
+
+#include "gui/Colors.h"
+#include "pane/RichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace {
+
+// The share of a limit dropped beyond what an append passed, so that dropping (which moves
+// every line left in the pane) happens once per block of lines rather than with every batch.
+constexpr int DropSlackDivisor = 20;
+
+// The look of a marked span: exactly the styles given, and the colour unless it is the
+// automatic one (clWindowText or another system colour), which leaves the pane's own.
+QTextCharFormat MarkFormat(TColor Color, TFontStyles Style) {
+    QTextCharFormat Format;
+    Format.setFontWeight((Style & fsBold) ? QFont::Bold : QFont::Normal);
+    Format.setFontItalic((Style & fsItalic) != 0);
+    Format.setFontUnderline((Style & fsUnderline) != 0);
+    Format.setFontStrikeOut((Style & fsStrikeOut) != 0);
+    if (Color != clWindowText && (Color & 0x80000000) == 0)
+        Format.setForeground(ColorToQColor(Color));
+    return Format;
+}
+
+} // namespace
+
+void TRichEdit::SetMaxLines(int Lines) {
+    FMaxLines = Lines > 0 ? Lines : DefMaxLines;
+}
+
+bool TRichEdit::ViewAtEnd() const {
+    const QScrollBar* V = verticalScrollBar();
+    return V->value() >= V->maximum();
+}
+
+void TRichEdit::AppendLine(const QString& Line) {
+    AppendLines({TPaneLine{Line}});
+}
+
+qsizetype TRichEdit::LinesThatFit(const QList<TPaneLine>& Lines) const {
+    const auto TooLong = std::find_if(Lines.begin(), Lines.end(), [this](const TPaneLine& Line) {
+        return Line.Text.size() > FCapacity;
+    });
+    return TooLong - Lines.begin();
+}
+
+void TRichEdit::HarvestEdits() {
+    if (!document()->isUndoAvailable())
+        return;
+    // The document is taken back and forward through the user's steps and ends as it was; the
+    // caret, the selection and the view are put back where they were.
+    QScrollBar* V = verticalScrollBar();
+    QScrollBar* H = horizontalScrollBar();
+    const int Top = V->value();
+    const int Column = H->value();
+    const int Anchor = textCursor().anchor();
+    const int Position = textCursor().position();
+    QSignalBlocker Quiet(this);
+    FUndo.Harvest();
+    RestoreCaret(Anchor, Position);
+    V->setValue(Top);
+    H->setValue(Column);
+}
+
+void TRichEdit::RestoreCaret(int Anchor, int Position) {
+    const QTextCursor Now = textCursor();
+    if (Now.anchor() == Anchor && Now.position() == Position)
+        return;
+    QTextCursor Reader(document());
+    Reader.setPosition(std::min(Anchor, TextLength()));
+    Reader.setPosition(std::min(Position, TextLength()), QTextCursor::KeepAnchor);
+    setTextCursor(Reader);
+}
+
+void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
+                            TFontStyles MarkStyle) {
+    const qsizetype Count = LinesThatFit(Lines);
+    if (Count == 0 && !Lines.isEmpty())
+        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+    if (Count == 0)
+        return;
+    QTextDocument* Doc = document();
+    QScrollBar* V = verticalScrollBar();
+    QScrollBar* H = horizontalScrollBar();
+    // The view follows the newest line only while it shows the end and the reader has nothing
+    // selected; a selection, a found match or a view scrolled up stays exactly where it is.
+    const bool Follow =
+        ViewAtEnd() && !textCursor().hasSelection() && (FFollowsWhileFocused || !hasFocus());
+    // The user's edits so far move to the pane's own history, out of the way of the append.
+    HarvestEdits();
+    const int Top = V->value();
+    const int Column = H->value();
+    const int Anchor = textCursor().anchor();
+    const int Position = textCursor().position();
+    int Dropped = 0;
+    int DroppedTop = -1;
+    {
+        QSignalBlocker Quiet(this);
+        Doc->setUndoRedoEnabled(false);
+        const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
+        QTextCursor Cursor(Doc);
+        Cursor.beginEditBlock();
+        Cursor.movePosition(QTextCursor::End);
+        for (qsizetype I = 0; I < Count; ++I) {
+            const TPaneLine& Line = Lines.at(I);
+            // A new line takes the pane's plain default look, not the look of a keyword that
+            // may end the previous line.
+            if (!Doc->isEmpty())
+                Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            else
+                Cursor.setCharFormat(QTextCharFormat());
+            const int Start = std::clamp(Line.MarkStart, 0, static_cast<int>(Line.Text.size()));
+            const int Length =
+                std::clamp(Line.MarkLength, 0, static_cast<int>(Line.Text.size()) - Start);
+            if (Length == 0) {
+                Cursor.insertText(Line.Text, QTextCharFormat());
+                continue;
+            }
+            Cursor.insertText(Line.Text.left(Start), QTextCharFormat());
+            Cursor.insertText(Line.Text.mid(Start, Length), Mark);
+            Cursor.insertText(Line.Text.mid(Start + Length), QTextCharFormat());
+        }
+        // The append and the drop are two edits: each tells the layout of a small change at
+        // one end, so that the lines between are moved rather than laid out again.
+        Cursor.endEditBlock();
+        // A caret at the very end was carried along by the new text: it goes back.
+        RestoreCaret(Anchor, Position);
+        V->setValue(Top);
+        Dropped = DropOldestLines(Follow, DroppedTop);
+        Doc->setUndoRedoEnabled(true);
+        Doc->setModified(true);
+        if (Follow)
+            V->setValue(V->maximum());
+        else if (Dropped > 0)
+            V->setValue(DroppedTop);
+        else
+            V->setValue(Top);
+        H->setValue(Column);
+    }
+    emit textChanged();
+    if (Dropped > 0) {
+        // The caret's line number changed with the lines above it.
+        emit cursorPositionChanged();
+        emit undoAvailable(CanUndo());
+        emit LinesDropped(Dropped);
+    }
+    if (Count < Lines.size())
+        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+}
+
+int TRichEdit::DropOldestLines(bool Following, int& ViewTop) {
+    const QTextDocument* Doc = document();
+    const int Lines = LineCount();
+    const int Chars = TextLength();
+    int Drop = 0;
+    if (Lines > FMaxLines)
+        Drop = Lines - FMaxLines + FMaxLines / DropSlackDivisor;
+    if (Chars > FCapacity) {
+        // The first line that begins at or past the characters to drop.
+        const int Excess = Chars - (FCapacity - FCapacity / DropSlackDivisor);
+        const QTextBlock Block = Doc->findBlock(Excess);
+        Drop = std::max(Drop, Block.blockNumber() + (Block.position() < Excess ? 1 : 0));
+    }
+    Drop = std::min(Drop, Lines - 1); // the newest line always stays
+    if (Drop <= 0)
+        return 0;
+
+    // The view stays on the line at its top, at the same distance from that line's top,
+    // unless that line is dropped too (then the view shows the start).
+    const QAbstractTextDocumentLayout* Layout = Doc->documentLayout();
+    QScrollBar* V = verticalScrollBar();
+    int TopPosition = -1;
+    qreal TopOffset = 0;
+    if (!Following) {
+        const TVisualLine Top = VisualLineAt(V->value());
+        TopPosition = Top.Block.position();
+        TopOffset = V->value() - Layout->blockBoundingRect(Top.Block).top();
+    }
+    const QTextBlock FirstKept = Doc->findBlockByNumber(Drop);
+    const int Removed = FirstKept.position();
+    const QTextBlockFormat KeptFormat = FirstKept.blockFormat();
+    const QTextCharFormat KeptCharFormat = FirstKept.charFormat();
+    QTextCursor Cursor(document());
+    Cursor.setPosition(Removed, QTextCursor::KeepAnchor);
+    Cursor.removeSelectedText();
+    // The line that is first now keeps its own paragraph look.
+    QTextCursor First(document());
+    if (First.blockFormat() != KeptFormat)
+        First.setBlockFormat(KeptFormat);
+    if (First.blockCharFormat() != KeptCharFormat)
+        First.setBlockCharFormat(KeptCharFormat);
+    FUndo.TextRemovedAtStart(Removed);
+    ViewTop = 0;
+    if (TopPosition >= Removed)
+        ViewTop = qRound(Layout->blockBoundingRect(Doc->findBlock(TopPosition - Removed)).top() +
+                         TopOffset);
+    return Drop;
+}
+
+bool TRichEdit::CanUndo() const {
+    return FUndo.CanUndo();
+}
+
+void TRichEdit::Undo() {
+    HarvestEdits();
+    QTextDocument* Doc = document();
+    Doc->setUndoRedoEnabled(false);
+    const int End = FUndo.Undo();
+    Doc->setUndoRedoEnabled(true);
+    if (End < 0)
+        return;
+    // As an undo always does: the caret at the end of what came back, in view.
+    QTextCursor Cursor = textCursor();
+    Cursor.setPosition(End);
+    setTextCursor(Cursor);
+    emit undoAvailable(CanUndo());
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* Event) {
+    if (Event == QKeySequence::Undo) {
+        if (!isReadOnly())
+            Undo();
+        Event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(Event);
+}

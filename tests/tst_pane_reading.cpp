@@ -1,0 +1,299 @@
+// A pane that is read and edited while lines are appended to it: the caret, selection and view
+// stay where the reader put them (a view at the end follows), the user's edits stay undoable,
+// and a full pane drops its oldest lines in blocks while the reader's place moves with its
+// text. Driven with real key and wheel events on a shown pane.
+
+#include "pane/RichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QWheelEvent>
+#include <QtTest>
+
+class TstPaneReading : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void appendLeavesTheReader_data();
+    void appendLeavesTheReader();
+    void caretAtTheEndStays();
+    void fullPaneDropsOldestLines_data();
+    void fullPaneDropsOldestLines();
+    void readerMovesWithDroppedText();
+    void userEditsSurviveAppends_data();
+    void userEditsSurviveAppends();
+    void undoForgetsEditsInDroppedText();
+
+private:
+    void Append(int From, int Count);
+    // One notch of the mouse wheel on the pane: positive Notches scroll up.
+    void Wheel(int Notches);
+
+    TRichEdit* Pane = nullptr;
+};
+
+void TstPaneReading::init() {
+    Pane = new TRichEdit;
+    Pane->resize(400, 200);
+    Pane->show();
+    QApplication::setActiveWindow(Pane);
+    QVERIFY(QTest::qWaitForWindowActive(Pane));
+}
+
+void TstPaneReading::cleanup() {
+    delete Pane;
+    Pane = nullptr;
+}
+
+void TstPaneReading::Append(int From, int Count) {
+    QList<TPaneLine> Lines;
+    for (int I = From; I < From + Count; ++I)
+        Lines.append({QStringLiteral("line %1").arg(I)});
+    Pane->AppendLines(Lines);
+}
+
+void TstPaneReading::Wheel(int Notches) {
+    QWidget* Port = Pane->viewport();
+    const QPointF At = Port->rect().center();
+    QWheelEvent Event(At, Port->mapToGlobal(At), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Port, &Event);
+}
+
+// Whatever the reader did, new lines leave the caret and selection alone; the view follows
+// only when it showed the end and nothing was selected.
+void TstPaneReading::appendLeavesTheReader_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("scrolledUp");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("at the end, focused") << true << false << false << true;
+    QTest::newRow("at the end, not focused") << false << false << false << true;
+    QTest::newRow("at the end, text selected") << true << false << true << false;
+    QTest::newRow("scrolled up") << true << true << false << false;
+    QTest::newRow("scrolled up, not focused") << false << true << false << false;
+    QTest::newRow("scrolled up, text selected") << true << true << true << false;
+}
+
+void TstPaneReading::appendLeavesTheReader() {
+    QFETCH(bool, focused);
+    QFETCH(bool, scrolledUp);
+    QFETCH(bool, selected);
+    QFETCH(bool, follows);
+    Append(0, 100);
+    Pane->setFocus();
+    QTRY_VERIFY(Pane->hasFocus());
+    // The caret on line 98, by keys, then the end of the view by Ctrl+End and back up.
+    QTest::keyClick(Pane, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Pane, Qt::Key_Up);
+    QTest::keyClick(Pane, Qt::Key_Home);
+    if (selected)
+        QTest::keyClick(Pane, Qt::Key_End, Qt::ShiftModifier);
+    if (scrolledUp)
+        Wheel(3);
+    if (!focused)
+        Pane->clearFocus();
+    QCOMPARE(Pane->ViewAtEnd(), !scrolledUp);
+    const int Anchor = Pane->textCursor().anchor();
+    const int Position = Pane->textCursor().position();
+    const int Top = Pane->verticalScrollBar()->value();
+
+    Append(100, 50);
+    Append(150, 50);
+
+    QCOMPARE(Pane->textCursor().anchor(), Anchor);
+    QCOMPARE(Pane->textCursor().position(), Position);
+    QCOMPARE(Pane->textCursor().selectedText(), selected ? QStringLiteral("line 98") : QString());
+    QCOMPARE(Pane->ViewAtEnd(), follows);
+    if (!follows)
+        QCOMPARE(Pane->verticalScrollBar()->value(), Top);
+    QCOMPARE(Pane->LineFromChar(Pane->SelStart()), 98);
+}
+
+// A caret at the very end of the text is not carried along by the lines after it, nor is the
+// view of a lower pane that does not follow while the user works in it.
+void TstPaneReading::caretAtTheEndStays() {
+    Pane->setFocus();
+    Append(0, 1);
+    QCOMPARE(Pane->SelStart(), 0);
+    QTest::keyClick(Pane, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(Pane, QStringLiteral(" note"));
+    Append(1, 30);
+    QCOMPARE(Pane->SelStart(), QStringLiteral("line 0 note").size());
+    QCOMPARE(Pane->Lines().at(0), QStringLiteral("line 0 note"));
+    QVERIFY(Pane->ViewAtEnd());
+
+    Pane->SetFollowsWhileFocused(false);
+    QTest::keyClick(Pane, Qt::Key_End, Qt::ControlModifier);
+    const int Top = Pane->verticalScrollBar()->value();
+    Append(31, 30);
+    QCOMPARE(Pane->verticalScrollBar()->value(), Top);
+}
+
+// Past its limit the pane drops its oldest lines in one block with room to spare, keeps the
+// newest ones in order, and says how many went.
+void TstPaneReading::fullPaneDropsOldestLines_data() {
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("firstKept"); // after lines 0 … 299 arrived in batches of 50
+    QTest::addColumn<int>("drops");
+    // 200 lines: at 250 lines 50 are over, and 10 more go (a twentieth of the limit); at 240
+    // lines again 40 and 10.
+    QTest::newRow("line limit") << 200 << 1 << 110 << 2;
+    QTest::newRow("limit of one line") << 1 << 1 << 299 << 6;
+    // 1000 characters: lines go until 950 are left, from the 4th batch on.
+    QTest::newRow("character capacity") << 1000 << 1000 << 195 << 4;
+}
+
+void TstPaneReading::fullPaneDropsOldestLines() {
+    QFETCH(int, maxLines);
+    QFETCH(int, capacity);
+    QFETCH(int, firstKept);
+    QFETCH(int, drops);
+    Pane->SetMaxLines(maxLines);
+    if (capacity > 1)
+        Pane->SetCapacity(capacity);
+    QSignalSpy Dropped(Pane, &TRichEdit::LinesDropped);
+    for (int I = 0; I < 300; I += 50)
+        Append(I, 50);
+    QCOMPARE(Dropped.count(), drops);
+    const QStringList Lines = Pane->Lines();
+    QVERIFY(Lines.size() <= maxLines);
+    QVERIFY(Pane->TextLength() <= Pane->Capacity());
+    QCOMPARE(Lines.first(), QStringLiteral("line %1").arg(firstKept));
+    QCOMPARE(Lines.last(), QStringLiteral("line 299"));
+    QCOMPARE(Lines.size(), 300 - firstKept);
+    int Total = 0;
+    for (const QList<QVariant>& Signal : Dropped)
+        Total += Signal.at(0).toInt();
+    QCOMPARE(Total, firstKept);
+}
+
+// Scrolled up with a word selected: the dropped lines take nothing of the reader's place; the
+// selection and the line at the top of the view are the same text as before.
+void TstPaneReading::readerMovesWithDroppedText() {
+    Pane->SetMaxLines(300);
+    Append(0, 250);
+    Pane->setFocus();
+    const int Line = 200;
+    Pane->SetSelStart(Pane->LineIndex(Line) + 5);
+    QTest::keyClick(Pane, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Pane, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Pane, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("200"));
+    Wheel(1);
+    QVERIFY(!Pane->ViewAtEnd());
+    const QTextCursor TopBefore = Pane->cursorForPosition(QPoint(2, 2));
+    const QString TopLine = TopBefore.block().text();
+    const int Offset =
+        Pane->verticalScrollBar()->value() -
+        qRound(Pane->document()->documentLayout()->blockBoundingRect(TopBefore.block()).top());
+
+    Append(250, 100); // 350 lines: 65 dropped
+    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 65"));
+    QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("200"));
+    QCOMPARE(Pane->textCursor().block().text(), QStringLiteral("line 200"));
+    const QTextCursor TopAfter = Pane->cursorForPosition(QPoint(2, 2));
+    QCOMPARE(TopAfter.block().text(), TopLine);
+    QCOMPARE(
+        Pane->verticalScrollBar()->value() -
+            qRound(Pane->document()->documentLayout()->blockBoundingRect(TopAfter.block()).top()),
+        Offset);
+}
+
+// The user's own edit, made between arrivals, is undone by Ctrl+Z after more lines arrived
+// and old ones were dropped: exactly that edit goes, the lines stay.
+void TstPaneReading::userEditsSurviveAppends_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("typing") << "type";
+    QTest::newRow("typing cut by arriving lines") << "type in two parts";
+    QTest::newRow("deleting a selection over two lines") << "delete";
+    QTest::newRow("bold") << "bold";
+    QTest::newRow("alignment") << "centre";
+    QTest::newRow("bullet") << "bullet";
+}
+
+void TstPaneReading::userEditsSurviveAppends() {
+    QFETCH(QString, edit);
+    Pane->SetMaxLines(100);
+    Append(0, 80);
+    Pane->setFocus();
+    QTextDocument* Doc = Pane->document();
+    // Line Number as the reader sees it: text, look of every character, paragraph look.
+    auto Look = [Doc](int Number) {
+        const QTextBlock Block = Doc->findBlockByNumber(Number);
+        QTextCursor Line(Block);
+        Line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        return Line.selection().toHtml() + QString::number(int(Block.blockFormat().alignment())) +
+               (Block.textList() ? QStringLiteral("bullet") : QString());
+    };
+    const QString TextBefore = Pane->Text().mid(Pane->LineIndex(60));
+    const QString LookBefore = Look(70) + Look(71);
+    // The edit is on line 70 and the next; line 60 on survives the drop below.
+    Pane->SetSelStart(Pane->LineIndex(70) + 4);
+    if (edit == "type") {
+        QTest::keyClicks(Pane, QStringLiteral(" typed"));
+    } else if (edit == "type in two parts") {
+        QTest::keyClicks(Pane, QStringLiteral(" ty"));
+        Append(80, 10);
+        QTest::keyClicks(Pane, QStringLiteral("ped"));
+    } else if (edit == "delete") {
+        QTest::keyClick(Pane, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(Pane, Qt::Key_Delete);
+    } else if (edit == "bold") {
+        QTest::keyClick(Pane, Qt::Key_End, Qt::ShiftModifier);
+        Pane->SelAttributes().SetStyle(fsBold);
+    } else if (edit == "centre") {
+        Pane->Paragraph().SetAlignment(TAlignment::Center);
+    } else {
+        Pane->Paragraph().SetNumbering(TNumberingStyle::Bullet);
+    }
+    if (Pane->LineCount() < 90)
+        Append(80, 10);
+    QVERIFY(Pane->CanUndo());
+    QVERIFY(Look(70) + Look(71) != LookBefore);
+
+    // 130 lines (129 when two were joined): 35 (34) dropped, so line 70 is now line 35 (36).
+    Append(90, 40);
+    const int Dropped = edit == "delete" ? 34 : 35;
+    QCOMPARE(Pane->Lines().first(), QStringLiteral("line %1").arg(Dropped));
+    QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
+
+    QString Expected = TextBefore;
+    for (int I = 80; I < 130; ++I)
+        Expected += QStringLiteral("\nline %1").arg(I);
+    QCOMPARE(Pane->Text().mid(Pane->LineIndex(60 - Dropped)), Expected);
+    QCOMPARE(Look(70 - Dropped) + Look(71 - Dropped), LookBefore);
+    QVERIFY(!Pane->CanUndo());
+    // Undo with nothing left changes nothing.
+    QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Pane->Text().mid(Pane->LineIndex(60 - Dropped)), Expected);
+}
+
+// An edit on a line that is later dropped cannot be undone any more, nor can anything before
+// it; a later edit on a kept line still can.
+void TstPaneReading::undoForgetsEditsInDroppedText() {
+    Pane->SetMaxLines(100);
+    Append(0, 100);
+    Pane->setFocus();
+    Pane->SetSelStart(Pane->LineIndex(10));
+    QTest::keyClicks(Pane, QStringLiteral("early "));
+    Append(100, 1); // a separate step from the next edit
+    Pane->SetSelStart(Pane->LineIndex(90));
+    QTest::keyClicks(Pane, QStringLiteral("late "));
+    Append(101, 20); // 121 lines: 26 dropped, "early" with them
+    QVERIFY(Pane->CanUndo());
+    QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Pane->Lines().at(90 - 26), QStringLiteral("line 90"));
+    QVERIFY(!Pane->CanUndo());
+}
+
+QTEST_MAIN(TstPaneReading)
+#include "tst_pane_reading.moc"
