@@ -187,7 +187,8 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
 }
 
 // While the user works in the upper pane, the lower pane shows its newest keyword line with the
-// keyword selected, scrolled by whole lines: its top line is never cut.
+// caret at its start and the keyword marked, scrolled by whole lines: its top line is never
+// cut.
 void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
     TTailOptions Options = Form->TailOptions();
     Options.UseKeyword = true;
@@ -205,8 +206,8 @@ void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
     QTRY_COMPARE(Sub->LineCount(), 40);
     QTRY_COMPARE(Form->MainEditor->LineCount(), 40);
 
-    QCOMPARE(Sub->textCursor().selectedText(), QStringLiteral("error"));
-    QCOMPARE(Sub->LineFromChar(Sub->SelStart()), 39);
+    QCOMPARE(Sub->SelLength(), 0);
+    QCOMPARE(Sub->SelStart(), Sub->LineIndex(39));
     QCOMPARE(MarkedText(Sub), QStringLiteral("error"));
     // The top of the view is the top of a line, and the last line is in view in full.
     const int Top = Sub->verticalScrollBar()->value();
@@ -249,11 +250,10 @@ void TstMainFormTail::batchMarksEveryKeywordInBothPanes() {
     for (int I = 0; I < 3; ++I)
         QCOMPARE(MarkedText(Form->SubEditor, I), QStringLiteral("ERR"));
     QVERIFY(Form->SubEditor->Lines().at(1).endsWith(QStringLiteral(" > 日本語のERR")));
-    // The newest keyword is selected in both panes, as marking it always left it.
-    for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
-        QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("ERR"));
-        QCOMPARE(Pane->LineFromChar(Pane->SelStart()), Pane->LineCount() - 1);
-    }
+    // Marking selects nothing: the caret of the focused upper pane stays at its start.
+    QCOMPARE(Form->MainEditor->SelStart(), 0);
+    QCOMPARE(Form->MainEditor->SelLength(), 0);
+    QCOMPARE(Form->SubEditor->SelLength(), 0);
     QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
 }
 

@@ -27,8 +27,8 @@ private slots:
     void oddLinesShownOneToALine_data();
     void oddLinesShownOneToALine();
     void binaryFileFollowed();
-    void fullPaneStopsTheSession_data();
-    void fullPaneStopsTheSession();
+    void fullPaneDropsOldestLines_data();
+    void fullPaneDropsOldestLines();
     void unusualNamesFollowed_data();
     void unusualNamesFollowed();
     void unreadablePathsReported_data();
@@ -113,14 +113,15 @@ void TstRobust::binaryFileFollowed() {
     QVERIFY(Boxes.isEmpty());
 }
 
-// A big burst that fills a pane: the worker ends by itself, the window shows Stopped with
-// the pane's message once, and the lines shown are the first ones in order.
-void TstRobust::fullPaneStopsTheSession_data() {
+// A big burst that fills a pane, by its line limit or by its characters: following goes on,
+// the oldest lines go, the newest are all there in order with their keyword marks, and panel 2
+// says so for the rest of the session.
+void TstRobust::fullPaneDropsOldestLines_data() {
     QTest::addColumn<bool>("Lower");
-    QTest::newRow("upper pane") << false;
-    QTest::newRow("lower pane") << true;
+    QTest::newRow("line limit of both panes") << false;
+    QTest::newRow("characters of the lower pane") << true;
 }
-void TstRobust::fullPaneStopsTheSession() {
+void TstRobust::fullPaneDropsOldestLines() {
     QFETCH(bool, Lower);
     QByteArray Burst;
     for (int I = 1; I <= 3000; ++I)
@@ -129,23 +130,48 @@ void TstRobust::fullPaneStopsTheSession() {
     Options.UseKeyword = true;
     Options.Keywords = "ERR";
     Options.KeywordFlags[0] = true;
+    Options.OutCounter = true;
+    Options.MaxLines = Lower ? 0 : 500;
     Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
-    (Lower ? Form->SubEditor : Form->MainEditor)->SetCapacity(200);
+    if (Lower)
+        Form->SubEditor->SetCapacity(2000);
     testsupport::AppendToFile(Log, Burst);
-    QTRY_VERIFY(!Form->TailThread());
+    QTRY_COMPARE(Form->SubEditor->Lines().value(Form->SubEditor->LineCount() - 1),
+                 QStringLiteral("[03000] line ERR 3000"));
+    QTRY_COMPARE(Form->MainEditor->LineCount() > 0 &&
+                     Form->MainEditor->Lines().last() == QStringLiteral("[03000] line ERR 3000"),
+                 true);
+    QVERIFY(Form->TailThread());
+    QVERIFY(Boxes.isEmpty());
+    // The upper pane has the default limit in the second case and keeps every line; a pane
+    // over 500 lines keeps 475 (a twentieth goes beyond the limit).
+    if (Lower)
+        QCOMPARE(Form->MainEditor->LineCount(), 3000);
+    else
+        QVERIFY(Form->MainEditor->LineCount() >= 475 && Form->MainEditor->LineCount() <= 500);
+    for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        if (Lower && Pane == Form->MainEditor)
+            continue;
+        const QStringList Shown = Pane->Lines();
+        QVERIFY(Shown.size() < 3000);
+        QVERIFY(Shown.size() <= Pane->MaxLines());
+        const int First = 3001 - int(Shown.size());
+        for (int I = 0; I < Shown.size(); ++I)
+            QCOMPARE(Shown[I], QStringLiteral("[%1] line ERR %2")
+                                   .arg(First + I, 5, 10, QLatin1Char('0'))
+                                   .arg(First + I));
+        QCOMPARE(MarkedText(Pane, 0), QStringLiteral("ERR"));
+        QCOMPARE(MarkedText(Pane), QStringLiteral("ERR"));
+    }
+    QVERIFY(Form->SubEditor->TextLength() <= Form->SubEditor->Capacity());
+    const QString Note = QStringLiteral("ファイル追尾中... 古い行を削除しました (上限 %1 行)")
+                             .arg(Lower ? QStringLiteral("200,000") : QStringLiteral("500"));
+    QCOMPARE(Form->StatusBar->PanelText(2), Note);
+    // Stopping ends the note with the session.
+    Form->StopTail();
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(Form->miTailStart->isEnabled());
-    QVERIFY(!Form->miTailEnd->isEnabled());
-    QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes[0].Text, QStringLiteral("RichEdit での行の挿入エラー."));
-    const QStringList Shown = Form->SubEditor->Lines();
-    QVERIFY(Shown.size() > 10 && Shown.size() < 3000);
-    for (int I = 0; I < Shown.size(); ++I)
-        QCOMPARE(Shown[I], QStringLiteral("line ERR %1").arg(I + 1));
-    // The upper pane got the line that the full lower pane refused.
-    QCOMPARE(Form->MainEditor->LineCount(), Shown.size() + (Lower ? 1 : 0));
 }
 
 void TstRobust::unusualNamesFollowed_data() {
