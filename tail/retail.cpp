@@ -2,6 +2,7 @@
 
 #include "platform/Synchronize.h"
 #include "platform/ThreadPriority.h"
+#include "tail/LastLines.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -52,6 +53,7 @@ void TTailThread::SetOptions(const TTailOptions& Options) {
     FAllOutput = Options.AllOutput;
     FKeywordColor = Options.KeywordColor;
     FKeywordStyle = Options.KeywordStyle;
+    FMaxLines = Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines;
 
     // Only the first 256 entries can be checked; later ones are never looked at.
     const QList<QByteArray> Keywords = CommaTextToList(Options.Keywords);
@@ -122,6 +124,16 @@ void TTailThread::TailLoop() {
         if (!FAllOutput) {
             FStream->Seek(FStream->Size());
             FFingerprint.TakeFrom(*FStream);
+        } else {
+            // A file longer than a pane holds is shown from where its last pane's worth of
+            // lines begins, found by reading backwards; the lines keep their numbers in the file.
+            const TLastLines Last = FindLastLines(*FStream, FStream->Size(), FMaxLines, FOutCounter,
+                                                  FLineSplitter.MaxLineLength(), FRunning);
+            if (Last.Start > 0 && FRunning) {
+                FStream->Seek(Last.Start);
+                FFingerprint.TakeFrom(*FStream);
+                FCounter += Last.LinesBefore;
+            }
         }
         FReadPosition = FReadEnd = FStream->Position();
         while (FRunning) {

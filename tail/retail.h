@@ -164,6 +164,8 @@ private:
     std::int32_t FSleepTime = 0;
     TColor FKeywordColor = 0;
     TFontStyles FKeywordStyle = 0;
+    // How many of the file's last lines AllOutput shows: the lines a pane holds.
+    std::int32_t FMaxLines = DefMaxLines;
 
     // Each list has its own lock, never held during a hand-off.
     mutable std::mutex FKeywordLock;

@@ -168,6 +168,46 @@ private slots:
         QVERIFY(Sink.Ended.isEmpty());
     }
 
+    // AllOutput on a file with more lines than a pane holds: only the last MaxLines lines are
+    // handed over, numbered as their place in the file, and later lines go on from there.
+    void allOutputShowsTheEnd_data() {
+        QTest::addColumn<QByteArray>("Content");
+        QTest::addColumn<int>("MaxLines");
+        QTest::addColumn<bool>("OutCounter");
+        QTest::addColumn<ByteList>("Expected");
+
+        const QByteArray Ten = NumberedLines(1, 10, "line ", false);
+        QTest::newRow("last 3 of 10")
+            << Ten << 3 << true
+            << ByteList{"[00008] line 8", "[00009] line 9", "[00010] line 10", "[00011] new"};
+        QTest::newRow("no numbers") << Ten << 2 << false << ByteList{"line 9", "line 10", "new"};
+        QTest::newRow("exactly the limit: the whole file")
+            << QByteArray("a\nb\n") << 2 << true
+            << ByteList{"[00001] a", "[00002] b", "[00003] new"};
+        // An empty line counts as a line of the file (it is not shown).
+        QTest::newRow("CR LF, CR and an empty line")
+            << QByteArray("a\r\nb\rc\n\nd\r\ne\n") << 3 << true
+            << ByteList{"[00005] d", "[00006] e", "[00007] new"};
+        QTest::newRow("NUL between CR and LF") << QByteArray("a\r\0\nb\n\0c\n", 9) << 1 << true
+                                               << ByteList{"[00003] c", "[00004] new"};
+    }
+    void allOutputShowsTheEnd() {
+        QFETCH(QByteArray, Content);
+        QFETCH(int, MaxLines);
+        QFETCH(bool, OutCounter);
+        QFETCH(ByteList, Expected);
+        WriteFile(FPath, Content);
+        TRecordingSink Sink;
+        TTailOptions Options = BaseOptions(true, OutCounter);
+        Options.MaxLines = MaxLines;
+        auto Worker = Start(Options, Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadEnd(), Content.size(), Bound);
+        AppendToFile(FPath, "new\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size() + 4, Bound);
+        QCOMPARE(Sink.MainLines, Expected);
+    }
+
     // Reading in small chunks gives exactly the lines of a single read, whatever the size.
     void chunkBoundaries_data() {
         QTest::addColumn<qint64>("ChunkSize");

@@ -1,0 +1,254 @@
+// Figures for the pane's line limit:
+//   - the memory a pane takes per line of 80 characters and per character of long lines, which
+//     sizes the default limit (DefMaxLines) and the character bound (Capacity);
+//   - a follower left running: 1,000,000 lines appended to a log through the worker into the
+//     real panes of the main window at the default limit, with the resident memory every
+//     100,000 lines and the time per line of each stretch, which stay flat once the panes are
+//     full;
+//   - how long a file of a gigabyte takes to show its last lines with AllOutput on.
+// Prints figures only. --small runs each part on a small size; --lines N sets the follower's
+// lines, --keywords P the share of keyword lines in percent (10 unless given).
+
+#include "app/remain.h"
+#include "platform/CodePage.h"
+#include "settings/SettingsFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+// Resident memory of the process in bytes.
+long long ResidentBytes() {
+    std::ifstream Statm("/proc/self/statm");
+    long long Pages = 0, Resident = 0;
+    Statm >> Pages >> Resident;
+    return Resident * sysconf(_SC_PAGESIZE);
+}
+
+double MiB(long long Bytes) {
+    return Bytes / 1048576.0;
+}
+
+// Line I: its number, then log text up to Length characters; Percent of the lines carry the
+// keyword ERROR.
+QByteArray LogLine(long long I, int Length, int Percent) {
+    QByteArray Text = QByteArray::number(I).rightJustified(8, '0') + ' ';
+    while (Text.size() < Length)
+        Text += "log text ";
+    Text.truncate(Length);
+    if (Percent > 0 && I % 100 < Percent)
+        Text.replace(10, 5, "ERROR");
+    return Text;
+}
+
+// Runs the event loop until Done holds or Ms milliseconds have passed.
+template <typename F> bool RunUntil(F Done, int Ms) {
+    QTimer Heartbeat;
+    Heartbeat.start(20);
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Done()) {
+        if (Timer.elapsed() > Ms)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void ShowWindow(TMainForm& Form, const TTailOptions& Options) {
+    Form.SetTailOptions(Options);
+    Form.resize(1000, 750);
+    Form.show();
+    RunUntil([&] { return Form.windowHandle() && Form.windowHandle()->isExposed(); }, 5000);
+    QApplication::processEvents();
+}
+
+TTailOptions FollowOptions(int Percent) {
+    TTailOptions Options = DefaultTailOptions();
+    Options.SleepTime = 100;
+    Options.OutCounter = true;
+    Options.OutDateTime = true;
+    Options.UseKeyword = Percent > 0;
+    Options.Keywords = "ERROR";
+    Options.KeywordFlags[0] = true;
+    return Options;
+}
+
+// A pane's memory for Lines lines of Length characters each: bytes per line and per character.
+void PaneMemory(int Lines, int Length) {
+    TRichEdit Pane;
+    Pane.resize(700, 300);
+    Pane.SetMaxLines(Lines + 1);
+    Pane.SetCapacity(std::numeric_limits<int>::max());
+    Pane.show();
+    QApplication::processEvents();
+    const long long Before = ResidentBytes();
+    QList<TPaneLine> Batch;
+    for (int I = 0; I < Lines; ++I) {
+        Batch.append({QString::fromLatin1(LogLine(I, Length, 0))});
+        if (Batch.size() == 200 || I == Lines - 1) {
+            Pane.AppendLines(Batch);
+            Batch.clear();
+        }
+    }
+    QApplication::processEvents();
+    const long long After = ResidentBytes();
+    std::printf("pane memory, %d lines of %d characters: %.0f bytes per line, %.2f bytes per "
+                "character, %.1f MiB in all\n",
+                Lines, Length, double(After - Before) / Lines,
+                double(After - Before) / (double(Lines) * (Length + 1)), MiB(After - Before));
+    std::fflush(stdout);
+}
+
+// Follows a log while Lines lines are appended to it in blocks, each block written once the
+// one before has been shown; prints the memory and the time per line every Step lines.
+void Follower(long long Lines, int Percent, long long Step) {
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("follow.log"));
+    {
+        QFile Empty(Name);
+        if (!Empty.open(QIODevice::WriteOnly))
+            return;
+    }
+    TMainForm Form;
+    ShowWindow(Form, FollowOptions(Percent));
+    Form.TailFile(Name);
+    RunUntil([&] { return Form.TailThread() && Form.TailThread()->PollCount() > 0; }, 5000);
+    std::printf("follower: %lld lines of 80 characters, %d %% keyword lines, limit %d lines "
+                "per pane\n",
+                Lines, Percent, Form.MainEditor->MaxLines());
+    std::printf("  %10s %12s %12s %12s %12s\n", "lines", "memory MiB", "upper lines", "lower lines",
+                "us per line");
+    const long long Start = ResidentBytes();
+    std::printf("  %10d %12.1f %12d %12d %12s\n", 0, MiB(Start), 0, 0, "");
+    std::fflush(stdout);
+    const long long Block = std::min<long long>(10000, Step);
+    QFile File(Name);
+    if (!File.open(QIODevice::Append))
+        return;
+    QElapsedTimer Timer;
+    Timer.start();
+    long long Written = 0;
+    double First = 0, Last = 0;
+    while (Written < Lines && Form.TailThread()) {
+        QByteArray Text;
+        for (long long I = Written; I < std::min(Lines, Written + Block); ++I)
+            Text += LogLine(I, 80, Percent) + '\n';
+        File.write(Text);
+        File.flush();
+        Written = std::min(Lines, Written + Block);
+        const std::int64_t Size = File.size();
+        if (!RunUntil(
+                [&] { return !Form.TailThread() || Form.TailThread()->ReadPosition() >= Size; },
+                600000))
+            break;
+        if (Written % Step == 0 || Written == Lines) {
+            const double Us = Timer.nsecsElapsed() / 1e3 / double(Step);
+            if (First == 0)
+                First = Us;
+            Last = Us;
+            std::printf("  %10lld %12.1f %12d %12d %12.1f\n", Written, MiB(ResidentBytes()),
+                        Form.MainEditor->LineCount(), Form.SubEditor->LineCount(), Us);
+            std::fflush(stdout);
+            Timer.restart();
+        }
+    }
+    std::printf("  following %s; time per line first %.1f us, last %.1f us\n",
+                Form.TailThread() ? "went on" : "STOPPED", First, Last);
+    Form.StopTail();
+}
+
+// A log of about Megabytes megabytes opened with AllOutput: the time until its last line is
+// in the pane, and the line number it carries.
+void BigFileEnd(int Megabytes) {
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("big.log"));
+    const long long Lines = Megabytes * 1000000LL / 81;
+    {
+        QFile File(Name);
+        if (!File.open(QIODevice::WriteOnly))
+            return;
+        QByteArray Text;
+        for (long long I = 0; I < Lines; ++I) {
+            Text += LogLine(I, 80, 0) + '\n';
+            if (Text.size() > 8 * 1024 * 1024) {
+                File.write(Text);
+                Text.clear();
+            }
+        }
+        File.write(Text);
+    }
+    // Read once, so that the figure is the program's and not the disk's.
+    {
+        QFile File(Name);
+        if (File.open(QIODevice::ReadOnly))
+            while (!File.read(16 * 1024 * 1024).isEmpty()) {
+            }
+    }
+    TMainForm Form;
+    TTailOptions Options = FollowOptions(0);
+    Options.AllOutput = true;
+    ShowWindow(Form, Options);
+    const QString LastLine =
+        QStringLiteral("[%1] ").arg(Lines) + QString::fromLatin1(LogLine(Lines - 1, 80, 0)).left(8);
+    QElapsedTimer Timer;
+    Timer.start();
+    Form.TailFile(Name);
+    const bool Shown = RunUntil(
+        [&] {
+            const int Count = Form.MainEditor->LineCount();
+            return Count > 1 &&
+                   Form.MainEditor->document()->lastBlock().text().startsWith(LastLine.left(8));
+        },
+        600000);
+    std::printf("AllOutput on a %d MB log (%lld lines): last line shown after %.2f s with %d "
+                "lines in the pane%s\n",
+                Megabytes, Lines, Timer.nsecsElapsed() / 1e9, Form.MainEditor->LineCount(),
+                Shown ? "" : " (NOT SHOWN)");
+    std::printf("  last line shown: %s\n",
+                qPrintable(Form.MainEditor->document()->lastBlock().text().left(40)));
+    Form.StopTail();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication Application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+    QTemporaryDir SettingsDir;
+    SetSettingsFileName(SettingsDir.filePath(QStringLiteral("vantrel.ini")));
+    bool Small = false;
+    long long Lines = 1000000;
+    int Percent = 10;
+    for (int I = 1; I < argc; ++I) {
+        const QByteArray Arg = argv[I];
+        if (Arg == "--small")
+            Small = true;
+        else if (Arg == "--lines" && I + 1 < argc)
+            Lines = QByteArray(argv[++I]).toLongLong();
+        else if (Arg == "--keywords" && I + 1 < argc)
+            Percent = QByteArray(argv[++I]).toInt();
+    }
+    if (Small) {
+        PaneMemory(2000, 80);
+        PaneMemory(100, 2000);
+        Follower(3000, Percent, 1000);
+        BigFileEnd(1);
+        return 0;
+    }
+    PaneMemory(100000, 80);
+    PaneMemory(20000, 1000);
+    PaneMemory(200, 100000);
+    Follower(Lines, Percent, 100000);
+    BigFileEnd(1000);
+    return 0;
+}

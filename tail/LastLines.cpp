@@ -1,0 +1,159 @@
+#include "tail/LastLines.h"
+
+#include "tail/LineSplitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::int64_t ChunkSize = 256 * 1024;
+
+// The pieces the line splitter makes of the line that Stream holds from Start to End (its line
+// end not included): 1 unless the line is longer than MaxLineLength.
+std::int64_t PiecesOfLine(const platform::TReadStream& Stream, std::int64_t Start, std::int64_t End,
+                          qsizetype MaxLineLength) {
+    TLineSplitter Splitter(MaxLineLength);
+    std::int64_t Pieces = 0;
+    QByteArrayView Piece;
+    for (std::int64_t At = Start; At < End; At += ChunkSize) {
+        Splitter.Feed(Stream.ReadAt(At, std::min(ChunkSize, End - At)));
+        while (Splitter.NextLine(Piece))
+            ++Pieces;
+    }
+    Splitter.Finish();
+    while (Splitter.NextLine(Piece))
+        ++Pieces;
+    return std::max<std::int64_t>(Pieces, 1);
+}
+
+// Counts the lines of a text read in chunks, as the line splitter cuts them.
+class TLineCounter {
+public:
+    TLineCounter(const platform::TReadStream& Stream, qsizetype MaxLineLength)
+        : FStream(Stream), FMaxLineLength(MaxLineLength) {}
+
+    // The next chunk, which begins at Offset.
+    void Add(const char* Data, qsizetype Size, std::int64_t Offset) {
+        // Most chunks of a log hold only LF line ends and no NUL byte, and all their lines are
+        // shorter than a chunk: counting the LFs is enough there.
+        const size_t Length = static_cast<size_t>(Size);
+        if (!FAfterCr && FMaxLineLength >= ChunkSize && !std::memchr(Data, '\r', Length) &&
+            !std::memchr(Data, '\0', Length)) {
+            const void* First = std::memchr(Data, '\n', Length);
+            if (!First) {
+                FLineLength += Size;
+                return;
+            }
+            const char* FirstLf = static_cast<const char*>(First);
+            FLineLength += FirstLf - Data;
+            EndLine(Offset + (FirstLf - Data));
+            const qsizetype From = FirstLf - Data + 1;
+            const char* Last = static_cast<const char*>(memrchr(Data + From, '\n', Size - From));
+            if (!Last) {
+                FLineLength = Size - From;
+                return;
+            }
+            FLines += std::count(Data + From, Last + 1, '\n');
+            FLineStart = Offset + (Last - Data) + 1;
+            FLineLength = Size - (Last - Data) - 1;
+            return;
+        }
+        for (qsizetype I = 0; I < Size; ++I) {
+            const char C = Data[I];
+            if (C == '\0')
+                continue; // no text: neither a character nor a line end
+            if (C == '\n' && FAfterCr) {
+                FAfterCr = false;
+                FLineStart = Offset + I + 1;
+                continue;
+            }
+            FAfterCr = C == '\r';
+            if (C == '\n' || C == '\r')
+                EndLine(Offset + I);
+            else
+                ++FLineLength;
+        }
+    }
+    // The text ended: an unfinished last line counts too.
+    std::int64_t Finish(std::int64_t End) {
+        if (FLineLength > 0)
+            EndLine(End);
+        return FLines;
+    }
+
+private:
+    // A line end at At ends the line that began at FLineStart.
+    void EndLine(std::int64_t At) {
+        FLines += FLineLength > FMaxLineLength
+                      ? PiecesOfLine(FStream, FLineStart, At, FMaxLineLength)
+                      : 1;
+        FLineStart = At + 1;
+        FLineLength = 0;
+    }
+
+    const platform::TReadStream& FStream;
+    qsizetype FMaxLineLength;
+    std::int64_t FLines = 0;
+    std::int64_t FLineStart = 0;  // offset where the current line began
+    std::int64_t FLineLength = 0; // its text so far, NUL bytes not counted
+    bool FAfterCr = false;        // the last byte that was not NUL was a CR
+};
+
+} // namespace
+
+std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t End,
+                              std::int64_t Count, const std::atomic<bool>& Running) {
+    // Going backwards, each line end passed completes one more of the last lines, except the
+    // one that ends the text (nothing but NUL bytes after it), which ends the last line itself.
+    std::int64_t Passed = 0;
+    bool TextAfter = false;
+    bool LfAfter = false; // the next byte that is not NUL is an LF
+    for (std::int64_t To = End; To > 0 && Running;) {
+        const std::int64_t From = std::max<std::int64_t>(0, To - ChunkSize);
+        const QByteArray Bytes = Stream.ReadAt(From, To - From);
+        if (Bytes.size() != To - From)
+            return 0; // the file became shorter: show it from its beginning
+        for (qsizetype I = Bytes.size() - 1; I >= 0; --I) {
+            const char C = Bytes.at(I);
+            if (C == '\0')
+                continue;
+            if (C == '\r' && LfAfter) {
+                LfAfter = false; // the CR of a CR LF, one line end with its LF
+                continue;
+            }
+            LfAfter = C == '\n';
+            if (C != '\n' && C != '\r') {
+                TextAfter = true;
+                continue;
+            }
+            if (TextAfter && ++Passed == Count)
+                return From + I + 1;
+            TextAfter = true;
+        }
+        To = From;
+    }
+    return 0;
+}
+
+std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t End,
+                        qsizetype MaxLineLength, const std::atomic<bool>& Running) {
+    TLineCounter Counter(Stream, MaxLineLength);
+    for (std::int64_t At = 0; At < End && Running; At += ChunkSize) {
+        const QByteArray Bytes = Stream.ReadAt(At, std::min(ChunkSize, End - At));
+        if (Bytes.isEmpty())
+            break;
+        Counter.Add(Bytes.constData(), Bytes.size(), At);
+    }
+    return Counter.Finish(End);
+}
+
+TLastLines FindLastLines(const platform::TReadStream& Stream, std::int64_t End, std::int64_t Count,
+                         bool CountBefore, qsizetype MaxLineLength,
+                         const std::atomic<bool>& Running) {
+    TLastLines Result;
+    Result.Start = StartOfLastLines(Stream, End, Count, Running);
+    if (CountBefore && Result.Start > 0)
+        Result.LinesBefore = CountLines(Stream, Result.Start, MaxLineLength, Running);
+    return Result;
+}

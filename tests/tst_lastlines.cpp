@@ -1,0 +1,119 @@
+// Where a file's last lines begin and how many lines come before them, checked against the line
+// splitter itself: the lines from that offset on are exactly the splitter's last lines, and
+// the lines counted before it are exactly the splitter's lines of the rest.
+
+#include "platform/CodePage.h"
+#include "tail/LastLines.h"
+#include "tail/LineSplitter.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using ByteList = QList<QByteArray>;
+
+namespace {
+
+ByteList Split(const QByteArray& Text, qsizetype MaxLineLength) {
+    TLineSplitter Splitter(MaxLineLength);
+    Splitter.Feed(Text);
+    Splitter.Finish();
+    ByteList Lines;
+    QByteArrayView Line;
+    while (Splitter.NextLine(Line))
+        Lines << Line.toByteArray();
+    return Lines;
+}
+
+// A log of mixed line ends, empty lines, NUL bytes and lines of every length, the same for
+// every run.
+QByteArray MixedLog(int Lines) {
+    QByteArray Text;
+    quint32 Seed = 12345;
+    auto Next = [&Seed](quint32 Range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) % Range;
+    };
+    const QByteArray Ends[] = {"\n", "\r\n", "\r", "\n\n", QByteArray("\r\0\n", 3)};
+    for (int I = 0; I < Lines; ++I) {
+        Text += "line " + QByteArray::number(I) + ' ' + QByteArray(int(Next(300)), 'x');
+        if (Next(10) == 0)
+            Text += QByteArray(1, '\0');
+        Text += Ends[Next(5)];
+    }
+    return Text;
+}
+
+} // namespace
+
+class TstLastLines : public QObject {
+    Q_OBJECT
+    QTemporaryDir FDir;
+    std::atomic<bool> FRunning{true};
+
+    QString Write(const QByteArray& Text) {
+        const QString Path = FDir.filePath(QStringLiteral("log"));
+        testsupport::WriteFile(Path, Text);
+        return Path;
+    }
+
+private slots:
+    void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Utf8); }
+
+    void lastLinesAndTheirNumbers_data() {
+        QTest::addColumn<QByteArray>("Text");
+        QTest::addColumn<int>("MaxLineLength");
+        QTest::newRow("LF") << QByteArray("a\nbb\nccc\nd\n") << 1024;
+        QTest::newRow("no last line end") << QByteArray("a\nbb\nccc\nd") << 1024;
+        QTest::newRow("CR LF and CR") << QByteArray("a\r\nbb\rccc\r\n\r\nd\r") << 1024;
+        QTest::newRow("empty lines only") << QByteArray("\n\n\r\n\r\r") << 1024;
+        QTest::newRow("NUL bytes") << QByteArray("\0a\r\0\nb\0\n\0\0\nc\r\0", 15) << 1024;
+        QTest::newRow("one line") << QByteArray("only") << 1024;
+        QTest::newRow("empty file") << QByteArray() << 1024;
+        // Lines longer than the limit count as their pieces, cut between characters.
+        QTest::newRow("long lines") << QByteArray("abcdefghij\n日本語のログ\nx\n") << 4;
+        // Big enough for several chunks, with the fast count on chunks without CR or NUL.
+        QTest::newRow("mixed log") << MixedLog(6000) << 1024 * 1024;
+        QByteArray Plain;
+        for (int I = 0; I < 20000; ++I)
+            Plain += "plain line " + QByteArray::number(I) + '\n';
+        QTest::newRow("plain log") << Plain << 1024 * 1024;
+    }
+    void lastLinesAndTheirNumbers() {
+        QFETCH(QByteArray, Text);
+        QFETCH(int, MaxLineLength);
+        platform::TReadStream Stream(Write(Text));
+        const ByteList All = Split(Text, MaxLineLength);
+        const std::int64_t Size = Text.size();
+        // The whole text counted.
+        QCOMPARE(CountLines(Stream, Size, MaxLineLength, FRunning), All.size());
+        for (const int Count : {1, 2, 3, 7, 100, 4999, 20000, 1000000}) {
+            const TLastLines Last =
+                FindLastLines(Stream, Size, Count, true, MaxLineLength, FRunning);
+            const ByteList Shown = Split(Text.mid(Last.Start), MaxLineLength);
+            const ByteList Before = Split(Text.left(Last.Start), MaxLineLength);
+            // Where the line ends are the pieces' (no line longer than the limit), the last
+            // lines are exactly Count lines; everything before them is counted.
+            if (MaxLineLength > 1000)
+                QCOMPARE(Shown.size(), std::min<qsizetype>(Count, All.size()));
+            QVERIFY(Shown.size() >= std::min<qsizetype>(Count, All.size()));
+            QCOMPARE(Before + Shown, All);
+            QCOMPARE(Last.LinesBefore, Before.size());
+            QVERIFY(Last.Start == 0 || Text.at(Last.Start - 1) == '\n' ||
+                    Text.at(Last.Start - 1) == '\r');
+        }
+    }
+
+    // Without counting, only the start is found; a stop ends the search early.
+    void countingOnlyWhenAsked() {
+        platform::TReadStream Stream(Write("a\nb\nc\n"));
+        const TLastLines Last = FindLastLines(Stream, 6, 1, false, 1024, FRunning);
+        QCOMPARE(Last.Start, 4);
+        QCOMPARE(Last.LinesBefore, 0);
+        const std::atomic<bool> Stopped{false};
+        QCOMPARE(CountLines(Stream, 6, 1024, Stopped), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLastLines)
+#include "tst_lastlines.moc"
