@@ -90,6 +90,11 @@ void TMainForm::LoadSettings() {
 
     ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
     ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
+    // A limit outside the range a pane can hold sensibly (a typo, 0, a negative number) is the
+    // default, as a value that is no number is.
+    const std::int32_t MaxLines = Ini.ReadInteger("Tail", "MaxLines", DefMaxLines);
+    FTailOptions.MaxLines =
+        MaxLines >= MinMaxLines && MaxLines <= MaxMaxLines ? MaxLines : DefMaxLines;
     FLastFolder = platform::AnsiToDisplay(Ini.ReadString("Tail", "LastFolder", QByteArray()));
 
     MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
@@ -131,6 +136,7 @@ void TMainForm::SaveSettings() {
     Ini.WriteInteger("Tail", "Priority", FTailOptions.Priority);
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
+    Ini.WriteInteger("Tail", "MaxLines", FTailOptions.MaxLines);
     // Written when a folder is known (loaded, or a file followed in this run). A folder name
     // with a line break cannot be a value of the file: it is not kept, the other keys are.
     if (!FLastFolder.isEmpty() && !FLastFolder.contains(u'\n') && !FLastFolder.contains(u'\r'))

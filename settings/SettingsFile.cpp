@@ -81,5 +81,6 @@ TTailOptions DefaultTailOptions() {
     Options.Priority = DefPriority;
     Options.KeywordColor = DefKeywordColor;
     Options.KeywordStyle = DefKeywordBold ? fsBold : 0;
+    Options.MaxLines = DefMaxLines;
     return Options;
 }

@@ -35,7 +35,8 @@ bool IsInstalledProgram(const QString& ExePath);
 bool MakeSettingsFolder(const QString& FileName);
 
 // The options record as a settings file without any "Tail" or "Keyword" keys loads it: size
-// detection, 1000 ms, normal priority, red bold keywords, everything else off or empty.
+// detection, 1000 ms, normal priority, red bold keywords, DefMaxLines lines, everything else
+// off or empty.
 TTailOptions DefaultTailOptions();
 
 // Defaults of the keys that have one other than zero, false or empty.
@@ -47,3 +48,6 @@ constexpr bool DefKeywordBold = true;
 constexpr TColor DefBGColor = clWhite;
 constexpr std::int32_t DefFontSize = 11;
 constexpr TColor DefForeColor = clBlack;
+// The range of "MaxLines" (DefMaxLines by default); a value outside it reads as the default.
+constexpr std::int32_t MinMaxLines = 1000;
+constexpr std::int32_t MaxMaxLines = 10000000;

@@ -4,6 +4,7 @@
 
 #include "gui/Colors.h"
 #include "gui/Fonts.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 
 TfrmTailOption* frmTailOption = nullptr;
@@ -94,12 +96,13 @@ TfrmTailOption::TfrmTailOption(QWidget* Parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       FLastColor(Qt::black) {
     setWindowTitle(QStringLiteral("ファイル追尾オプション"));
-    setFixedSize(432, 328);
+    // 28 pixels taller than the pages need for their groups, for the line limit's row.
+    setFixedSize(432, 356);
     setFont(DialogFont());
 
-    btnCancel = Place(Button(QStringLiteral("キャンセル"), this), 328, 296, 91, 25);
-    btnOk = Place(Button(QStringLiteral("OK"), this), 232, 296, 91, 25);
-    pgcOptions = Place(new QTabWidget(this), 8, 8, 417, 281);
+    btnCancel = Place(Button(QStringLiteral("キャンセル"), this), 328, 324, 91, 25);
+    btnOk = Place(Button(QStringLiteral("OK"), this), 232, 324, 91, 25);
+    pgcOptions = Place(new QTabWidget(this), 8, 8, 417, 309);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmTailOption::btnCancelClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmTailOption::btnOkClick);
 
@@ -154,12 +157,22 @@ void TfrmTailOption::CreateGeneralPage() {
     for (int i = 0; i < 7; ++i)
         *Labels[i] = PlaceLabel(Captions[i], grpThread, 61, Tops[i]);
 
+    lbMaxLines = PlaceLabel(QStringLiteral("表示する最大行数"), tabOption1, 16, 248);
+    edtMaxLines = Place(new QSpinBox(tabOption1), 120, 244, 97, 20);
+    edtMaxLines->setRange(MinMaxLines, MaxMaxLines);
+    edtMaxLines->setSingleStep(10000);
+    edtMaxLines->setGroupSeparatorShown(true);
+    edtMaxLines->setLocale(QLocale(QLocale::Japanese));
+    lbLines = PlaceLabel(QStringLiteral("行"), tabOption1, 224, 248);
+    lbMaxLines->setBuddy(edtMaxLines);
+
     setTabOrder(chkOpCounter, chkOpDateTime);
     setTabOrder(chkOpDateTime, chkOpAllLog);
     setTabOrder(chkOpAllLog, chkWatchTimeStamp);
     setTabOrder(chkWatchTimeStamp, chkWatchFileSize);
     setTabOrder(chkWatchFileSize, edtSleepTime);
     setTabOrder(edtSleepTime, trkThreadPriority);
+    setTabOrder(trkThreadPriority, edtMaxLines);
 }
 
 void TfrmTailOption::CreateKeywordPage() {

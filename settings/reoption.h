@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 
 // A sunken panel that shows a colour value and reports clicks.
@@ -99,6 +100,10 @@ public:
     QLabel* Label5;
     QLabel* Label6;
     QLabel* Label7;
+    // Most lines a pane holds (MaxLines), from MinMaxLines to MaxMaxLines.
+    QLabel* lbMaxLines;
+    QSpinBox* edtMaxLines;
+    QLabel* lbLines;
 
     // Keyword page.
     QWidget* tabOption2;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <algorithm>
@@ -110,6 +111,8 @@ void TfrmTailOption::LoadOptions(const TTailOptions& Options) {
     chkKwBold->setChecked(Options.KeywordStyle & fsBold);
     chkKwItalic->setChecked(Options.KeywordStyle & fsItalic);
     chkKwUnderline->setChecked(Options.KeywordStyle & fsUnderline);
+    // Shown within the box's range; a record without a limit of its own shows the default.
+    edtMaxLines->setValue(Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines);
 }
 
 void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
@@ -132,6 +135,7 @@ void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
         Options.KeywordStyle |= fsItalic;
     if (chkKwUnderline->isChecked())
         Options.KeywordStyle |= fsUnderline;
+    Options.MaxLines = edtMaxLines->value();
 }
 
 int TfrmTailOption::ShowModal() {

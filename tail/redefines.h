@@ -17,8 +17,9 @@ constexpr int MaxKeywordFlags = 256;
 // near a few hundred megabytes.
 constexpr std::int32_t DefMaxLines = 200000;
 
-// A plain value: copying copies everything; the all-zero value is what a default-constructed
-// record holds. Strings are byte strings in the ANSI code page.
+// A plain value: copying copies everything; a default-constructed record holds zero, false or
+// empty in every field but MaxLines, which holds its default. Strings are byte strings in the ANSI
+// code page.
 struct TTailOptions {
     bool OutCounter = false;
     bool OutDateTime = false;
@@ -36,7 +37,7 @@ struct TTailOptions {
     TColor KeywordColor = 0;
     TFontStyles KeywordStyle = 0;
     // Most lines a pane holds; 0 or less stands for DefMaxLines.
-    std::int32_t MaxLines = 0;
+    std::int32_t MaxLines = DefMaxLines;
 
     bool operator==(const TTailOptions&) const = default;
 };

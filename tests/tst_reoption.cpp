@@ -2,6 +2,7 @@
 // pages, the interval box, the keyword colour and showing the dialog.
 
 #include "platform/CodePage.h"
+#include "settings/SettingsFile.h"
 #include "settings/reoption.h"
 #include "tests/support/DialogHooksGuard.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QtTest>
@@ -34,6 +36,7 @@ TTailOptions FullOptions() {
     O.Priority = 5;
     O.KeywordColor = 0x00FF8000;
     O.KeywordStyle = fsItalic | fsUnderline;
+    O.MaxLines = 50000;
     return O;
 }
 
@@ -230,6 +233,34 @@ private slots:
         QCOMPARE(Checks(D.lstKeywords), Expected);
     }
 
+    // The line limit is shown and stored by its box, within the range a pane holds sensibly;
+    // a record without a limit of its own shows the default.
+    void maxLinesBox_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("default") << 0 << int(DefMaxLines) << QStringLiteral("200,000");
+        QTest::newRow("set") << 50000 << 50000 << QStringLiteral("50,000");
+        QTest::newRow("below the range") << 10 << int(MinMaxLines) << QStringLiteral("1,000");
+    }
+    void maxLinesBox() {
+        QFETCH(int, limit);
+        QFETCH(int, shown);
+        QFETCH(QString, text);
+        TfrmTailOption D;
+        TTailOptions O;
+        O.MaxLines = limit;
+        D.LoadOptions(O);
+        QCOMPARE(D.edtMaxLines->value(), shown);
+        QCOMPARE(D.edtMaxLines->text(), text);
+        QVERIFY(D.edtMaxLines->isVisibleTo(D.tabOption1));
+        // Typed as a user types it.
+        D.edtMaxLines->selectAll();
+        QTest::keyClicks(D.edtMaxLines, QStringLiteral("30000"));
+        D.StoreOptions(O);
+        QCOMPARE(O.MaxLines, 30000);
+    }
+
     void sleepTimeBox_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("stored");
@@ -394,7 +425,7 @@ private slots:
         const QRect Outer = D.frameGeometry();
         QCOMPARE(Outer.left() - Screen.left(), (Screen.width() - Outer.width()) / 2);
         QCOMPARE(Outer.top() - Screen.top(), (Screen.height() - Outer.height()) / 2);
-        QCOMPARE(D.size(), QSize(432, 328));
+        QCOMPARE(D.size(), QSize(432, 356));
     }
 
     void escapeDoesNotCloseButCloseBoxCancels() {

@@ -88,6 +88,18 @@ private slots:
         QTest::newRow("no colour at all is the default")
             << QByteArray("[Keyword]\nColor=-5\n") << Def;
         O = Def;
+        O.MaxLines = 50000;
+        QTest::newRow("line limit") << QByteArray("[Tail]\nMaxLines=50000\n") << O;
+        O.MaxLines = MinMaxLines;
+        QTest::newRow("smallest line limit") << QByteArray("[Tail]\nMaxLines=1000\n") << O;
+        O.MaxLines = MaxMaxLines;
+        QTest::newRow("largest line limit") << QByteArray("[Tail]\nMaxLines=10000000\n") << O;
+        // A limit a pane cannot sensibly hold, or no number, is the default.
+        for (const char* Bad : {"0", "-5", "999", "10000001", "many", ""})
+            QTest::addRow("line limit %s is the default", Bad)
+                << QByteArray("[Tail]\nMaxLines=") + Bad + "\n"
+                << Def;
+        O = Def;
         O.Keywords = "error,\"two words\"";
         O.KeywordFlags[0] = true;
         QTest::newRow("flag list shorter than its list")
@@ -208,13 +220,14 @@ private slots:
         O.Priority = 6;
         O.KeywordColor = 0x00FF00;
         O.KeywordStyle = fsUnderline;
+        O.MaxLines = 50000;
         Form->SetTailOptions(O);
         Form->SaveSettings();
         QCOMPARE(Contents(),
                  QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
                             "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
                             "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
-                            "KeywordFlags=0,1,0\nFilterFlags=\n"
+                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
                             QByteArray::number(Form->MainEditor->BGColor()) +
@@ -232,9 +245,10 @@ private slots:
         Form->SaveSettings();
         const QByteArray After = Contents();
         QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=1\r\nMine=keep me\r\n"));
-        QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-                               "\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
-                               "Color=255\r\nBold=1\r\n"));
+        QVERIFY(After.contains(
+            "\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
+            "MaxLines=200000\r\n\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
+            "Color=255\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }
