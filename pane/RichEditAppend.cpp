@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -40,8 +41,14 @@ void TRichEdit::SetMaxLines(int Lines) {
 }
 
 bool TRichEdit::ViewAtEnd() const {
+    // The bottom of the last line is in view: scrolled to the bottom, or brought there by
+    // Ctrl+End (which shows the caret's line without scrolling the margin below it into view).
     const QScrollBar* V = verticalScrollBar();
-    return V->value() >= V->maximum();
+    if (V->value() >= V->maximum())
+        return true;
+    const QTextDocument* Doc = document();
+    const qreal LastBottom = Doc->documentLayout()->blockBoundingRect(Doc->lastBlock()).bottom();
+    return V->value() + viewport()->height() >= qFloor(LastBottom);
 }
 
 void TRichEdit::AppendLine(const QString& Line) {

@@ -1,0 +1,229 @@
+// Reading, selecting, copying and searching in the main window while a log is followed, with
+// the real events a user sends (mouse clicks and the wheel on a pane, keys on the focused
+// widget): lines arriving leave the reader's caret, selection and view alone, F3 goes from
+// match to match, a keyword line does not take the selection, and a file longer than a pane
+// holds shows its end with its own line numbers.
+
+#include "app/remain.h"
+#include "search/FindDlg.h"
+#include "tests/support/TailWindowFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QWheelEvent>
+#include <QtTest>
+
+class TstMainFormReading : public QObject, private TTailWindowFixture {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void readingWhileLinesArrive_data();
+    void readingWhileLinesArrive();
+    void upperPaneFollowsFromTheEnd();
+    void keywordLineWhileTextSelected();
+    void findNextWhileLinesArrive();
+    void allOutputShowsTheEndOfALongFile();
+
+private:
+    // Follows the log with every line containing the keyword ERR.
+    void Follow(bool Numbers = false);
+    // Appends lines First … First + Count - 1 and waits until the upper pane shows the last.
+    void Arrive(int First, int Count, const QByteArray& Extra = " ERR");
+};
+
+namespace {
+
+void Wheel(TRichEdit* Pane, int Notches) {
+    QWidget* Port = Pane->viewport();
+    const QPointF At = Port->rect().center();
+    QWheelEvent Event(At, Port->mapToGlobal(At), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Port, &Event);
+}
+
+} // namespace
+
+void TstMainFormReading::init() {
+    SetUpWindow(QByteArray(), true);
+    QApplication::setActiveWindow(Form);
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+}
+
+void TstMainFormReading::cleanup() {
+    TearDownWindow();
+}
+
+void TstMainFormReading::Follow(bool Numbers) {
+    TTailOptions Options = Form->TailOptions();
+    Options.UseKeyword = true;
+    Options.Keywords = "ERR";
+    Options.KeywordFlags[0] = true;
+    Options.OutCounter = Numbers;
+    Form->SetTailOptions(Options);
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+}
+
+void TstMainFormReading::Arrive(int First, int Count, const QByteArray& Extra) {
+    QByteArray Lines;
+    for (int I = First; I < First + Count; ++I)
+        Lines += "line " + QByteArray::number(I) + Extra + '\n';
+    testsupport::AppendToFile(Log, Lines);
+    const QString Last = QStringLiteral("line %1").arg(First + Count - 1) + Extra;
+    QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(), Last);
+    if (Extra.contains("ERR"))
+        QTRY_COMPARE(Form->SubEditor->document()->lastBlock().text(), Last);
+}
+
+// A reader in either pane scrolls up with the wheel, clicks a line, selects it with the keys
+// and copies it while lines arrive: nothing of it moves. The other pane goes on showing its
+// newest line.
+void TstMainFormReading::readingWhileLinesArrive_data() {
+    QTest::addColumn<bool>("lower");
+    QTest::newRow("upper pane") << false;
+    QTest::newRow("lower pane") << true;
+}
+
+void TstMainFormReading::readingWhileLinesArrive() {
+    QFETCH(bool, lower);
+    Follow();
+    Arrive(0, 100);
+    TRichEdit* Pane = lower ? Form->SubEditor : Form->MainEditor;
+    TRichEdit* Other = lower ? Form->MainEditor : Form->SubEditor;
+    Wheel(Pane, 5);
+    QTest::mouseClick(Pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QTRY_VERIFY(Pane->hasFocus());
+    QTest::keyClick(Pane, Qt::Key_Home);
+    QTest::keyClick(Pane, Qt::Key_End, Qt::ShiftModifier);
+    const QString Selected = Pane->textCursor().selectedText();
+    QVERIFY2(Selected.startsWith(QStringLiteral("line ")) &&
+                 Selected.endsWith(QStringLiteral("ERR")),
+             qPrintable(Selected));
+    QTest::keyClick(Pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), Selected);
+    const int Top = Pane->verticalScrollBar()->value();
+    QVERIFY(!Pane->ViewAtEnd());
+    const int Anchor = Pane->textCursor().anchor();
+    const int Position = Pane->textCursor().position();
+
+    Arrive(100, 50);
+    Arrive(150, 50);
+
+    QCOMPARE(Pane->verticalScrollBar()->value(), Top);
+    QCOMPARE(Pane->textCursor().anchor(), Anchor);
+    QCOMPARE(Pane->textCursor().position(), Position);
+    QCOMPARE(Pane->textCursor().selectedText(), Selected);
+    QTest::keyClick(Pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), Selected);
+    QTRY_VERIFY(Other->ViewAtEnd());
+    QVERIFY(Boxes.isEmpty());
+}
+
+// The upper pane shows its newest line while its view is at the end, stands still once the
+// reader scrolls up, and follows again after Ctrl+End.
+void TstMainFormReading::upperPaneFollowsFromTheEnd() {
+    Follow();
+    TRichEdit* Pane = Form->MainEditor;
+    QTRY_VERIFY(Pane->hasFocus());
+    Arrive(0, 100);
+    QVERIFY(Pane->ViewAtEnd());
+    QVERIFY(Pane->verticalScrollBar()->value() > 0);
+    QCOMPARE(Pane->SelStart(), 0); // the caret stays where the reader left it
+    Wheel(Pane, 2);
+    const int Top = Pane->verticalScrollBar()->value();
+    Arrive(100, 20);
+    QCOMPARE(Pane->verticalScrollBar()->value(), Top);
+    QTest::keyClick(Pane, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(Pane->ViewAtEnd());
+    Arrive(120, 20);
+    QVERIFY(Pane->ViewAtEnd());
+    QVERIFY(Pane->verticalScrollBar()->value() > Top);
+}
+
+// A keyword line arriving while text is selected: the selection stays, and the keyword is
+// marked in both panes all the same.
+void TstMainFormReading::keywordLineWhileTextSelected() {
+    Follow();
+    TRichEdit* Pane = Form->MainEditor;
+    QTRY_VERIFY(Pane->hasFocus());
+    Arrive(0, 10, " plain");
+    QTest::keyClick(Pane, Qt::Key_Down);
+    QTest::keyClick(Pane, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("line 1 plain"));
+    Arrive(10, 1);
+    QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("line 1 plain"));
+    QCOMPARE(MarkedText(Form->MainEditor), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(Form->SubEditor), QStringLiteral("ERR"));
+    QCOMPARE(Form->SubEditor->SelLength(), 0);
+}
+
+// F3 and Shift+F3 typed in the upper pane go from match to match while lines arrive between
+// the presses, and never report the end while matches lie ahead.
+void TstMainFormReading::findNextWhileLinesArrive() {
+    TdlgFind Dialog(Form);
+    dlgFind = &Dialog;
+    const auto Reset = qScopeGuard([] { dlgFind = nullptr; });
+    Follow();
+    TRichEdit* Pane = Form->MainEditor;
+    QTRY_VERIFY(Pane->hasFocus());
+    auto Needles = [this](int First) {
+        QByteArray Lines;
+        for (int I = First; I < First + 20; ++I)
+            Lines += "line " + QByteArray::number(I) + (I % 10 == 5 ? " needle" : "") + '\n';
+        testsupport::AppendToFile(Log, Lines);
+        QTRY_COMPARE(Form->MainEditor->LineCount(), First + 20);
+    };
+    Needles(0);
+    QTest::keyClick(Pane, Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::activeWindow(), &Dialog);
+    Dialog.txtKeyword->setEditText(QStringLiteral("needle"));
+    QTest::keyClick(Dialog.txtKeyword, Qt::Key_F3);
+    QTRY_VERIFY(Pane->hasFocus());
+    auto Found = [Pane] {
+        return QStringLiteral("%1:%2")
+            .arg(Pane->LineFromChar(Pane->SelStart()))
+            .arg(Pane->textCursor().selectedText());
+    };
+    QCOMPARE(Found(), QStringLiteral("5:needle"));
+    for (int Match = 1; Match < 6; ++Match) {
+        Needles(20 * Match);
+        QTest::keyClick(Pane, Qt::Key_F3);
+        QCOMPARE(Found(), QStringLiteral("%1:needle").arg(10 * Match + 5));
+    }
+    Needles(120);
+    QTest::keyClick(Pane, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(Found(), QStringLiteral("45:needle"));
+    QVERIFY(Boxes.isEmpty());
+}
+
+// AllOutput on a file with more lines than a pane holds: the pane shows the file's last lines
+// with their numbers in the file, and the lines that follow go on from there.
+void TstMainFormReading::allOutputShowsTheEndOfALongFile() {
+    QByteArray Content;
+    for (int I = 1; I <= 1000; ++I)
+        Content += "line " + QByteArray::number(I) + '\n';
+    testsupport::WriteFile(Log, Content);
+    TTailOptions Options = Form->TailOptions();
+    Options.AllOutput = true;
+    Options.OutCounter = true;
+    Options.MaxLines = 100;
+    Form->SetTailOptions(Options);
+    Form->TailFile(Log);
+    QTRY_COMPARE(Form->MainEditor->LineCount(), 100);
+    QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(),
+                 QStringLiteral("[01000] line 1000"));
+    QCOMPARE(Form->MainEditor->Lines().first(), QStringLiteral("[00901] line 901"));
+    testsupport::AppendToFile(Log, "line 1001\n");
+    QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(),
+                 QStringLiteral("[01001] line 1001"));
+    QVERIFY(Form->MainEditor->LineCount() <= 100);
+}
+
+QTEST_MAIN(TstMainFormReading)
+#include "tst_mainform_reading.moc"
