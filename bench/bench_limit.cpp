@@ -7,7 +7,8 @@
 //     full;
 //   - how long a file of a gigabyte takes to show its last lines with AllOutput on.
 // Prints figures only. --small runs each part on a small size; --lines N sets the follower's
-// lines, --keywords P the share of keyword lines in percent (10 unless given).
+// lines, --keywords P the share of keyword lines in percent (10 unless given), --only PART one
+// part alone (memory, drops, follow or end).
 
 #include "app/remain.h"
 #include "platform/CodePage.h"
@@ -105,6 +106,39 @@ void PaneMemory(int Lines, int Length) {
                 "character, %.1f MiB in all\n",
                 Lines, Length, double(After - Before) / Lines,
                 double(After - Before) / (double(Lines) * (Length + 1)), MiB(After - Before));
+    std::fflush(stdout);
+}
+
+// Appends Lines lines of 80 characters to a shown pane in batches of 200 at the default limit:
+// the time per line before and after the limit is reached, and the longest batch, which is
+// one that drops a block of old lines.
+void PaneDrops(int Lines) {
+    TRichEdit Pane;
+    Pane.resize(700, 300);
+    Pane.show();
+    QApplication::processEvents();
+    QElapsedTimer Timer;
+    double Filling = 0, Full = 0, Longest = 0, LongestFilling = 0;
+    int Drops = 0;
+    QObject::connect(&Pane, &TRichEdit::LinesDropped, [&Drops] { ++Drops; });
+    for (int I = 0; I < Lines; I += 200) {
+        QList<TPaneLine> Batch;
+        for (int J = I; J < I + 200; ++J)
+            Batch.append({QString::fromLatin1(LogLine(J, 80, 0))});
+        const bool Before = Pane.LineCount() + 200 <= Pane.MaxLines();
+        Timer.start();
+        Pane.AppendLines(Batch);
+        const double Ms = Timer.nsecsElapsed() / 1e6;
+        (Before ? Filling : Full) += Ms;
+        (Before ? LongestFilling : Longest) = std::max(Before ? LongestFilling : Longest, Ms);
+        QApplication::processEvents();
+    }
+    const int Limit = Pane.MaxLines();
+    std::printf("pane at its limit: %d lines in batches of 200, limit %d: %.1f us per line "
+                "filling (longest batch %.1f ms), %.1f us per line full (longest batch %.1f ms, "
+                "%d drops)\n",
+                Lines, Limit, Filling * 1e3 / std::min(Lines, Limit), LongestFilling,
+                Full * 1e3 / std::max(1, Lines - Limit), Longest, Drops);
     std::fflush(stdout);
 }
 
@@ -229,6 +263,7 @@ int main(int argc, char* argv[]) {
     bool Small = false;
     long long Lines = 1000000;
     int Percent = 10;
+    QByteArray Only; // memory, drops, follow or end: that part alone
     for (int I = 1; I < argc; ++I) {
         const QByteArray Arg = argv[I];
         if (Arg == "--small")
@@ -237,18 +272,31 @@ int main(int argc, char* argv[]) {
             Lines = QByteArray(argv[++I]).toLongLong();
         else if (Arg == "--keywords" && I + 1 < argc)
             Percent = QByteArray(argv[++I]).toInt();
+        else if (Arg == "--only" && I + 1 < argc)
+            Only = argv[++I];
     }
+    auto Runs = [&Only](const char* Part) { return Only.isEmpty() || Only == Part; };
     if (Small) {
         PaneMemory(2000, 80);
         PaneMemory(100, 2000);
+        PaneDrops(2000);
         Follower(3000, Percent, 1000);
         BigFileEnd(1);
         return 0;
     }
-    PaneMemory(100000, 80);
-    PaneMemory(20000, 1000);
-    PaneMemory(200, 100000);
-    Follower(Lines, Percent, 100000);
-    BigFileEnd(1000);
+    if (Runs("memory")) {
+        PaneMemory(100000, 80);
+        PaneMemory(20000, 1000);
+        PaneMemory(200, 100000);
+    }
+    if (Runs("drops"))
+        PaneDrops(600000);
+    if (Runs("follow")) {
+        Follower(Lines, Percent, 100000);
+        if (Percent != 100)
+            Follower(Lines / 2, 100, 100000);
+    }
+    if (Runs("end"))
+        BigFileEnd(1000);
     return 0;
 }

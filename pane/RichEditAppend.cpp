@@ -17,9 +17,11 @@
 
 namespace {
 
-// The share of a limit dropped beyond what an append passed, so that dropping (which moves
-// every line left in the pane) happens once per block of lines rather than with every batch.
-constexpr int DropSlackDivisor = 20;
+// The share of a limit dropped beyond what an append passed. Dropping costs about a
+// microsecond for every line left in the pane (the layout moves each one up) and four for
+// every line dropped: a tenth of the limit at a time keeps that near 13 us per line arrived
+// and happens once per 20,000 lines at the default limit (bench_limit).
+constexpr int DropSlackDivisor = 10;
 
 // The look of a marked span: exactly the styles given, and the colour unless it is the
 // automatic one (clWindowText or another system colour), which leaves the pane's own.

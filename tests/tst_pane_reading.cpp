@@ -144,12 +144,12 @@ void TstPaneReading::fullPaneDropsOldestLines_data() {
     QTest::addColumn<int>("capacity");
     QTest::addColumn<int>("firstKept"); // after lines 0 … 299 arrived in batches of 50
     QTest::addColumn<int>("drops");
-    // 200 lines: at 250 lines 50 are over, and 10 more go (a twentieth of the limit); at 240
-    // lines again 40 and 10.
-    QTest::newRow("line limit") << 200 << 1 << 110 << 2;
+    // 200 lines: at 250 lines 50 are over, and 20 more go (a tenth of the limit); at 230
+    // lines again 30 and 20.
+    QTest::newRow("line limit") << 200 << 1 << 120 << 2;
     QTest::newRow("limit of one line") << 1 << 1 << 299 << 6;
-    // 1000 characters: lines go until 950 are left, from the 4th batch on.
-    QTest::newRow("character capacity") << 1000 << 1000 << 195 << 4;
+    // 1000 characters: lines go until 900 are left, from the 3rd batch on.
+    QTest::newRow("character capacity") << 1000 << 1000 << 200 << 4;
 }
 
 void TstPaneReading::fullPaneDropsOldestLines() {
@@ -196,8 +196,8 @@ void TstPaneReading::readerMovesWithDroppedText() {
         Pane->verticalScrollBar()->value() -
         qRound(Pane->document()->documentLayout()->blockBoundingRect(TopBefore.block()).top());
 
-    Append(250, 100); // 350 lines: 65 dropped
-    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 65"));
+    Append(250, 100); // 350 lines: 80 dropped
+    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 80"));
     QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("200"));
     QCOMPARE(Pane->textCursor().block().text(), QStringLiteral("line 200"));
     const QTextCursor TopAfter = Pane->cursorForPosition(QPoint(2, 2));
@@ -260,9 +260,9 @@ void TstPaneReading::userEditsSurviveAppends() {
     QVERIFY(Pane->CanUndo());
     QVERIFY(Look(70) + Look(71) != LookBefore);
 
-    // 130 lines (129 when two were joined): 35 (34) dropped, so line 70 is now line 35 (36).
+    // 130 lines (129 when two were joined): 40 (39) dropped, so line 70 is now line 30 (31).
     Append(90, 40);
-    const int Dropped = edit == "delete" ? 34 : 35;
+    const int Dropped = edit == "delete" ? 39 : 40;
     QCOMPARE(Pane->Lines().first(), QStringLiteral("line %1").arg(Dropped));
     QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
 
@@ -283,15 +283,17 @@ void TstPaneReading::undoForgetsEditsInDroppedText() {
     Pane->SetMaxLines(100);
     Append(0, 100);
     Pane->setFocus();
-    Pane->SetSelStart(Pane->LineIndex(10));
+    Pane->SetSelStart(Pane->LineIndex(20));
     QTest::keyClicks(Pane, QStringLiteral("early "));
-    Append(100, 1); // a separate step from the next edit
-    Pane->SetSelStart(Pane->LineIndex(90));
+    Append(100, 1); // 101 lines: 11 dropped; a separate step from the next edit
+    const int Late = static_cast<int>(Pane->Lines().indexOf(QStringLiteral("line 90")));
+    Pane->SetSelStart(Pane->LineIndex(Late));
     QTest::keyClicks(Pane, QStringLiteral("late "));
-    Append(101, 20); // 121 lines: 26 dropped, "early" with them
+    Append(101, 20); // 110 lines: 20 more dropped, "early" with them
+    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 31"));
     QVERIFY(Pane->CanUndo());
     QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Pane->Lines().at(90 - 26), QStringLiteral("line 90"));
+    QCOMPARE(Pane->Lines().at(90 - 31), QStringLiteral("line 90"));
     QVERIFY(!Pane->CanUndo());
 }
 

@@ -146,11 +146,11 @@ void TstRobust::fullPaneDropsOldestLines() {
     QVERIFY(Form->TailThread());
     QVERIFY(Boxes.isEmpty());
     // The upper pane has the default limit in the second case and keeps every line; a pane
-    // over 500 lines keeps 475 (a twentieth goes beyond the limit).
+    // over 500 lines keeps 450 (a tenth goes beyond the limit).
     if (Lower)
         QCOMPARE(Form->MainEditor->LineCount(), 3000);
     else
-        QVERIFY(Form->MainEditor->LineCount() >= 475 && Form->MainEditor->LineCount() <= 500);
+        QVERIFY(Form->MainEditor->LineCount() >= 450 && Form->MainEditor->LineCount() <= 500);
     for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
         if (Lower && Pane == Form->MainEditor)
             continue;
