@@ -110,35 +110,38 @@ void PaneMemory(int Lines, int Length) {
 }
 
 // Appends Lines lines of 80 characters to a shown pane in batches of 200 at the default limit:
-// the time per line before and after the limit is reached, and the longest batch, which is
-// one that drops a block of old lines.
+// the time per line for each 100,000 lines, which stays flat once the pane is full, and the
+// longest batch that dropped old lines beside the longest that did not.
 void PaneDrops(int Lines) {
     TRichEdit Pane;
     Pane.resize(700, 300);
     Pane.show();
     QApplication::processEvents();
     QElapsedTimer Timer;
-    double Filling = 0, Full = 0, Longest = 0, LongestFilling = 0;
+    double Stretch = 0, LongestDrop = 0, LongestOther = 0;
     int Drops = 0;
     QObject::connect(&Pane, &TRichEdit::LinesDropped, [&Drops] { ++Drops; });
+    std::printf("pane at its limit (%d lines), us per line for each 100,000 of %d lines:",
+                Pane.MaxLines(), Lines);
     for (int I = 0; I < Lines; I += 200) {
         QList<TPaneLine> Batch;
         for (int J = I; J < I + 200; ++J)
             Batch.append({QString::fromLatin1(LogLine(J, 80, 0))});
-        const bool Before = Pane.LineCount() + 200 <= Pane.MaxLines();
+        const int DropsBefore = Drops;
         Timer.start();
         Pane.AppendLines(Batch);
         const double Ms = Timer.nsecsElapsed() / 1e6;
-        (Before ? Filling : Full) += Ms;
-        (Before ? LongestFilling : Longest) = std::max(Before ? LongestFilling : Longest, Ms);
+        double& Longest = Drops > DropsBefore ? LongestDrop : LongestOther;
+        Longest = std::max(Longest, Ms);
+        Stretch += Ms;
         QApplication::processEvents();
+        if ((I + 200) % 100000 == 0) {
+            std::printf(" %.1f", Stretch / 100);
+            Stretch = 0;
+        }
     }
-    const int Limit = Pane.MaxLines();
-    std::printf("pane at its limit: %d lines in batches of 200, limit %d: %.1f us per line "
-                "filling (longest batch %.1f ms), %.1f us per line full (longest batch %.1f ms, "
-                "%d drops)\n",
-                Lines, Limit, Filling * 1e3 / std::min(Lines, Limit), LongestFilling,
-                Full * 1e3 / std::max(1, Lines - Limit), Longest, Drops);
+    std::printf("\n  %d drops; longest batch that dropped lines %.1f ms, longest other %.1f ms\n",
+                Drops, LongestDrop, LongestOther);
     std::fflush(stdout);
 }
 
@@ -236,6 +239,9 @@ void BigFileEnd(int Megabytes) {
     QElapsedTimer Timer;
     Timer.start();
     Form.TailFile(Name);
+    RunUntil([&] { return Form.MainEditor->TextLength() > 0; }, 600000);
+    const double First = Timer.nsecsElapsed() / 1e9;
+    const QString FirstLine = Form.MainEditor->document()->firstBlock().text().left(10);
     const bool Shown = RunUntil(
         [&] {
             const int Count = Form.MainEditor->LineCount();
@@ -243,10 +249,10 @@ void BigFileEnd(int Megabytes) {
                    Form.MainEditor->document()->lastBlock().text().startsWith(LastLine.left(8));
         },
         600000);
-    std::printf("AllOutput on a %d MB log (%lld lines): last line shown after %.2f s with %d "
-                "lines in the pane%s\n",
-                Megabytes, Lines, Timer.nsecsElapsed() / 1e9, Form.MainEditor->LineCount(),
-                Shown ? "" : " (NOT SHOWN)");
+    std::printf("AllOutput on a %d MB log (%lld lines): first line %s shown after %.2f s, last "
+                "line after %.2f s with %d lines in the pane%s\n",
+                Megabytes, Lines, qPrintable(FirstLine), First, Timer.nsecsElapsed() / 1e9,
+                Form.MainEditor->LineCount(), Shown ? "" : " (NOT SHOWN)");
     std::printf("  last line shown: %s\n",
                 qPrintable(Form.MainEditor->document()->lastBlock().text().left(40)));
     Form.StopTail();
