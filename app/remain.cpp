@@ -69,6 +69,7 @@ void TMainForm::FormCreate() {
     FillRulerTicks();
     SelectionChange(MainEditor);
     StatusBar->SetPanelText(2, QStringLiteral("アイドル中..."));
+    ShowEncoding();
     FActiveEditor = MainEditor;
 }
 

@@ -129,6 +129,17 @@ public:
     TAction* N6 = nullptr;
     TAction* miTailStart = nullptr;
     TAction* miTailEnd = nullptr;
+    // 文字コード: the encoding the followed file is read in, one radio item per choice
+    // (EncodingGroup keeps one checked; an item's data is its platform::TEncoding).
+    QMenu* EncodingMenu = nullptr;
+    QActionGroup* EncodingGroup = nullptr;
+    TAction* miEncodingAuto = nullptr;
+    TAction* miEncodingUtf8 = nullptr;
+    TAction* miEncodingShiftJis = nullptr;
+    TAction* miEncodingEucJp = nullptr;
+    TAction* miEncodingUtf16LE = nullptr;
+    TAction* miEncodingUtf16BE = nullptr;
+    TAction* miEncodingSystem = nullptr;
     TAction* N1 = nullptr;
     TAction* FilePrintItem = nullptr;
     TAction* N4 = nullptr;
@@ -182,6 +193,10 @@ public:
     const TTailThread* TailThread() const { return FTailThread; }
     // Replaces the program's command line, whose first argument FormShow follows.
     void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
+    // The encoding chosen for the followed file (Auto: detected), and the one a newly opened
+    // file starts with (the settings file's "[Tail] Encoding").
+    platform::TEncoding EncodingChoice() const { return FEncodingChoice; }
+    platform::TEncoding DefaultEncoding() const { return FDefaultEncoding; }
     // True while a ruler marker is being dragged.
     bool MarkerDragging() const { return FMarkerDragging; }
 
@@ -219,6 +234,12 @@ public:
     void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
     void TailEnded(const QString& Failure) override;
+    void EncodingChanged() override;
+
+    // ---- Encoding of the followed file (remain_encoding.cpp) ----
+    void miEncodingClick(QObject* Sender);
+    // Shows the encoding in use in status panel 3 and checks the chosen item.
+    void ShowEncoding();
 
     // ---- Settings (app/remain_settings.cpp) ----
     void LoadSettings();
@@ -308,6 +329,7 @@ private:
     // remain_commands.cpp
     void CreateActions();
     void CreateMenus();
+    void CreateEncodingMenu();
     void BindEvents();
 
     TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
@@ -332,6 +354,8 @@ private:
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
+    platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
+    platform::TEncoding FDefaultEncoding = platform::TEncoding::Auto;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail
     // Formatting tool bar and ruler state.
     bool FRefreshing = false;

@@ -90,6 +90,9 @@ void TMainForm::LoadSettings() {
 
     ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
     ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
+    FDefaultEncoding = EncodingFromSetting(Ini.ReadString("Tail", "Encoding", QByteArray()),
+                                           platform::TEncoding::Auto);
+    FEncodingChoice = FDefaultEncoding;
     FLastFolder = platform::AnsiToDisplay(Ini.ReadString("Tail", "LastFolder", QByteArray()));
 
     MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
@@ -131,6 +134,7 @@ void TMainForm::SaveSettings() {
     Ini.WriteInteger("Tail", "Priority", FTailOptions.Priority);
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
+    Ini.WriteString("Tail", "Encoding", EncodingSettingName(FDefaultEncoding));
     // Written when a folder is known (loaded, or a file followed in this run). A folder name
     // with a line break cannot be a value of the file: it is not kept, the other keys are.
     if (!FLastFolder.isEmpty() && !FLastFolder.contains(u'\n') && !FLastFolder.contains(u'\r'))

@@ -22,8 +22,7 @@ const QString Tailing = QStringLiteral("ファイル追尾中...");
 // for the end of a line, and shows a line separator as a break, so one line of the file would
 // become several lines of the pane; each such character is shown as the replacement
 // character instead, one for one, so offsets within the line stay the same.
-QString PaneLineText(const QByteArray& Line) {
-    QString Text = platform::AnsiToDisplay(Line);
+QString PaneLineText(QString Text) {
     for (QChar& C : Text)
         if (C == QChar::ParagraphSeparator || C == QChar::LineSeparator || C == QChar(0xFDD0) ||
             C == QChar(0xFDD1))
@@ -62,6 +61,8 @@ void TMainForm::TailFile(const QString& Name) {
     OpenDialog.InitialDir = FLastFolder;
     SaveDialog.InitialDir = FLastFolder;
     SetFileName(Name);
+    // Each file starts with the default encoding; a choice made for the last one is not kept.
+    FEncodingChoice = FDefaultEncoding;
     MainEditor->setFocus();
     MainEditor->SetModified(false);
     ShowModified(false);
@@ -84,6 +85,7 @@ void TMainForm::StartTail(bool ClearPanes) {
     // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
     auto Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
     Thread->SetOptions(FTailOptions);
+    Thread->SetEncoding(FEncodingChoice);
     FTailThread = Thread.release();
     // A session starts in three steps: the worker is created suspended and configured (above),
     // the user-interface thread pauses 100 ms, and only then is the worker resumed. The pause
@@ -91,6 +93,7 @@ void TMainForm::StartTail(bool ClearPanes) {
     QThread::msleep(100);
     FTailThread->start(platform::ThreadPriorityFor(FTailOptions.Priority));
     StatusBar->SetPanelText(2, Tailing);
+    ShowEncoding();
     miTailStart->setEnabled(false);
     miTailEnd->setEnabled(true);
 }
@@ -130,15 +133,13 @@ void TMainForm::ResumeTail() {
 }
 
 void TMainForm::AddLines(const TTailBatch& Batch) {
-    // The keyword's byte offsets become pane offsets by converting the bytes before it; the
+    // The worker hands over text with the keyword's offsets in the pane's own unit; the
     // prefix is the same length in both copies of a line.
-    auto PaneLine = [](const QByteArray& Line, int KeywordStart, int KeywordLen) {
+    auto PaneLine = [](const QString& Line, int KeywordStart, int KeywordLen) {
         TPaneLine Result{PaneLineText(Line)};
         if (KeywordLen > 0) {
-            Result.MarkStart =
-                static_cast<int>(platform::AnsiToDisplay(Line.left(KeywordStart)).size());
-            Result.MarkLength = static_cast<int>(
-                platform::AnsiToDisplay(Line.mid(KeywordStart, KeywordLen)).size());
+            Result.MarkStart = KeywordStart;
+            Result.MarkLength = KeywordLen;
         }
         return Result;
     };

@@ -117,10 +117,12 @@ void TTailThread::TailLoop() {
     }
     FCounter = 1;
     try {
+        SampleEncoding();
+        ApplyEncodingChoice();
         // Existing content is skipped by moving to the end, never by reading it; only its first
         // bytes are kept, to tell a rewrite later.
         if (!FAllOutput) {
-            FStream->Seek(FStream->Size());
+            FStream->Seek(AlignedPosition(FStream->Size()));
             FFingerprint.TakeFrom(*FStream);
         }
         FReadPosition = FReadEnd = FStream->Position();
@@ -202,7 +204,7 @@ bool TTailThread::CheckChanged() {
             RestartFromBeginning();
             FLastSize = Size;
         } else {
-            const std::int64_t Resume = FFingerprint.ResumeAt(*FStream);
+            const std::int64_t Resume = AlignedPosition(FFingerprint.ResumeAt(*FStream));
             if (Resume < FStream->Position())
                 SeekBack(Resume);
         }
@@ -222,6 +224,7 @@ void TTailThread::RestartFromBeginning() {
     SeekBack(0);
     FLastSize = 0;
     FFingerprint.Clear();
+    FDecoder.Restart();
 }
 
 void TTailThread::ReadNewText() {
@@ -229,23 +232,27 @@ void TTailThread::ReadNewText() {
     // and the splitter joins a line cut by a chunk boundary, so the lines are those of a single
     // read. Lines go over in batches; a stop takes effect between two batches, and the rest of
     // the piece is not read.
+    // A new encoding chosen meanwhile applies from this read on.
+    ApplyEncodingChoice();
     std::int64_t Remaining = FStream->Size() - FStream->Position();
     const std::int64_t FirstNumber = FCounter;
     bool Grew = false;
     QByteArrayView Line;
     while (Remaining > 0 && FRunning) {
         const std::int64_t Offset = FStream->Position();
-        const QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
+        // The first read at the file's start takes a whole byte-order mark.
+        const std::int64_t Want = Offset == 0 ? std::max<std::int64_t>(FChunkSize, 4) : FChunkSize;
+        const QByteArray Chunk = FStream->Read(std::min(Remaining, Want));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         Remaining -= Chunk.size();
         Grew = true;
         // The bytes as they were read, before the splitter drops NUL bytes.
         FFingerprint.Read(Offset, Chunk);
-        FLineSplitter.Feed(Chunk);
+        FLineSplitter.Feed(TakeText(Offset, Chunk));
         FReadEnd = FStream->Position();
         while (FRunning && FLineSplitter.NextLine(Line))
-            HandleLine(Line.toByteArray());
+            HandleLine(Line);
     }
     if (!FRunning)
         return;
@@ -264,7 +271,7 @@ void TTailThread::ReadNewText() {
     // The piece ends with a line end: the text ends here, as if read at once.
     FLineSplitter.Finish();
     while (FLineSplitter.NextLine(Line))
-        HandleLine(Line.toByteArray());
+        HandleLine(Line);
     FHolding = false;
     HandOff();
     FReadPosition = FStream->Position();
@@ -278,26 +285,29 @@ void TTailThread::ReleaseHeldLine() {
     FLineSplitter.Finish();
     QByteArrayView Line;
     while (FLineSplitter.NextLine(Line))
-        HandleLine(Line.toByteArray());
+        HandleLine(Line);
     HandOff();
     FReadPosition = FStream->Position();
 }
 
-void TTailThread::HandleLine(const QByteArray& Line) {
-    if (!FUseFilter || PassFilter(Line)) {
-        OutputLine(Line, FCounter);
+void TTailThread::HandleLine(QByteArrayView Line) {
+    // Filters and keywords match the decoded text: a match is a run of whole characters, in
+    // every encoding.
+    const QString Text = FDecoder.Decode(Line);
+    if (!FUseFilter || PassFilter(Text)) {
+        OutputLine(Text, FCounter);
         if (FUseKeyword)
-            CheckKeyword(Line, FCounter);
+            CheckKeyword(Text, FCounter);
     }
     ++FCounter;
     if (FBatch.Lines.size() >= FBatchLines || FBatchBytes >= FBatchByteLimit)
         HandOff();
 }
 
-QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) const {
-    QByteArray Prefix;
+QString TTailThread::FormatLine(const QString& Line, std::int64_t Number) const {
+    QString Prefix;
     if (FOutCounter)
-        Prefix = '[' + QByteArray::number(Number).rightJustified(5, '0') + "] ";
+        Prefix = u'[' + QString::number(Number).rightJustified(5, u'0') + QLatin1String("] ");
     if (FOutDateTime) {
         // Each line's own time, to the millisecond. The local date and time of the second is
         // formatted once per second; a burst formats thousands of lines in one.
@@ -306,16 +316,15 @@ QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) 
         if (Second != FStampSecond) {
             FStampSecond = Second;
             FStampText = QDateTime::fromMSecsSinceEpoch(Second * 1000)
-                             .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
-                             .toLatin1();
+                             .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
         }
-        Prefix += FStampText + '.' +
-                  QByteArray::number(Now - Second * 1000).rightJustified(3, '0') + " > ";
+        Prefix += FStampText + u'.' + QString::number(Now - Second * 1000).rightJustified(3, u'0') +
+                  QLatin1String(" > ");
     }
-    return Prefix + Line;
+    return Prefix.isEmpty() ? Line : Prefix + Line;
 }
 
-void TTailThread::OutputLine(const QByteArray& Line, std::int64_t Number) {
+void TTailThread::OutputLine(const QString& Line, std::int64_t Number) {
     if (Line.isEmpty())
         return;
     TTailLine& Entry = FBatch.Lines.emplace_back();

@@ -6,9 +6,11 @@
 #include "platform/Files.h"
 #include "tail/FileFingerprint.h"
 #include "tail/LineSplitter.h"
+#include "tail/TailDecoder.h"
 #include "tail/redefines.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -17,15 +19,16 @@
 #include <memory>
 #include <mutex>
 
-// One line for the panes, formatted as it is shown.
+// One line for the panes, formatted as it is shown. The text is decoded from the file's
+// encoding; offsets count UTF-16 code units, the panes' own unit.
 struct TTailLine {
     // The line for the upper pane: its prefix, then its text.
-    QByteArray MainLine;
+    QString MainLine;
     // For a line with a highlight keyword, its copy for the lower pane, formatted anew (its
     // time stamp is its own, taken a moment later); empty for any other line.
-    QByteArray SubLine;
-    // The keyword's 0-based byte offset within MainLine and within SubLine (their prefixes are
-    // the same length) and its length in bytes; both 0 when SubLine is empty.
+    QString SubLine;
+    // The keyword's 0-based offset within MainLine and within SubLine (their prefixes are the
+    // same length) and its length; both 0 when SubLine is empty.
     int KeywordStart = 0;
     int KeywordLen = 0;
 };
@@ -54,6 +57,9 @@ public:
     // ended, and only while the worker still exists and has not been stopped, so the owner
     // may release the worker right here.
     virtual void TailEnded(const QString& Failure) = 0;
+    // The encoding the worker reads its file in may have changed: it was detected from the
+    // file's bytes. TTailThread::Encoding() tells the one in use. Delivered like TailEnded.
+    virtual void EncodingChanged() {}
 };
 
 class TTailThread : public QThread {
@@ -70,6 +76,13 @@ public:
     void SetOptions(const TTailOptions& Options);
     void AddKeyword(const QByteArray& S);
     void AddFilter(const QByteArray& S);
+    // The encoding to read the file in; Auto reads it in the one its bytes tell. Callable from
+    // any thread: the worker takes it up before its next read, so it applies to the lines read
+    // from then on.
+    void SetEncoding(platform::TEncoding Choice);
+    // The encoding lines are read in from now on: the choice, or what the file's bytes told
+    // (Auto while they told nothing yet). Callable from any thread.
+    platform::TEncoding Encoding() const;
     // Ends the loop at the next batch boundary: the batch being handed over is finished, the
     // rest of what was read is dropped. Wakes any wait at once. Callable from any thread, also
     // before the thread has been started.
@@ -80,7 +93,7 @@ public:
     void SetChunkSize(std::int64_t Bytes) { FChunkSize = Bytes > 0 ? Bytes : 1; }
     // Longest line handed over whole, in bytes; a longer line comes in pieces of this size.
     void SetMaxLineLength(qsizetype Bytes) { FLineSplitter.SetMaxLineLength(Bytes); }
-    // Where a batch is cut: after this many lines, or once its lines hold this many bytes.
+    // Where a batch is cut: after this many lines, or once its lines hold this many characters.
     void SetBatchLimits(int Lines, qsizetype Bytes);
     // How long an unfinished last line waits for more of itself, in milliseconds; at most
     // SleepTime counts.
@@ -128,12 +141,18 @@ private:
     void TailLoop();
     bool CheckChanged();
     void ReadNewText();
-    void HandleLine(const QByteArray& Line);
-    QByteArray FormatLine(const QByteArray& Line, std::int64_t Number) const;
-    void OutputLine(const QByteArray& Line, std::int64_t Number);
-    bool PassFilter(const QByteArray& Line);
-    void CheckKeyword(const QByteArray& Line, std::int64_t Number);
-    void OutputKeywordLine(const QByteArray& Line, std::int64_t Number);
+    void HandleLine(QByteArrayView Line);
+    QString FormatLine(const QString& Line, std::int64_t Number) const;
+    void OutputLine(const QString& Line, std::int64_t Number);
+    bool PassFilter(const QString& Line);
+    void CheckKeyword(const QString& Line, std::int64_t Number);
+    void OutputKeywordLine(const QString& Line, std::int64_t Number);
+    // Encoding (retailencoding.cpp).
+    void SampleEncoding();
+    void ApplyEncodingChoice();
+    QByteArray TakeText(std::int64_t Offset, const QByteArray& Bytes);
+    void SyncEncoding();
+    std::int64_t AlignedPosition(std::int64_t Position) const;
     void HandOff();
     void WaitForChange();
     void ReleaseHeldLine();
@@ -170,6 +189,17 @@ private:
     mutable std::mutex FFilterLock;
     QList<QByteArray> FKeywords;
     QList<QByteArray> FFilters;
+    // The same as text, as they are matched against the decoded lines.
+    QStringList FKeywordTexts;
+    QStringList FFilterTexts;
+
+    // The file's encoding: the worker's own decoder, and what it shares with other threads
+    // under FEncodingLock (the user's choice, the detected encoding).
+    TTailDecoder FDecoder;
+    mutable std::mutex FEncodingLock;
+    platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
+    platform::TEncoding FEncodingDetected = platform::TEncoding::Auto;
+    std::atomic<bool> FEncodingChanged{false};
 
     std::int64_t FLastSize = 0;
     // What was read, to tell a file rewritten from its beginning.
@@ -189,7 +219,7 @@ private:
     int FKeywordLen = 0;
     // The formatted local date and time of the second FStampSecond (seconds since the epoch).
     mutable qint64 FStampSecond = -1;
-    mutable QByteArray FStampText;
+    mutable QString FStampText;
     // An unfinished last line held for its end: since when, and when its last bytes came.
     bool FHolding = false;
     TClock::time_point FHeldSince;

@@ -214,7 +214,7 @@ private slots:
                  QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
                             "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
                             "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
-                            "KeywordFlags=0,1,0\nFilterFlags=\n"
+                            "KeywordFlags=0,1,0\nFilterFlags=\nEncoding=Auto\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
                             QByteArray::number(Form->MainEditor->BGColor()) +
@@ -232,9 +232,10 @@ private slots:
         Form->SaveSettings();
         const QByteArray After = Contents();
         QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=1\r\nMine=keep me\r\n"));
-        QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-                               "\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
-                               "Color=255\r\nBold=1\r\n"));
+        QVERIFY(
+            After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
+                           "Encoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
+                           "Color=255\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }

@@ -190,7 +190,8 @@ private slots:
     }
 
     // A line longer than the limit comes in pieces of at most that many bytes, never cut
-    // inside a character, each numbered as a line; shorter lines stay whole.
+    // inside a character of the file's encoding, each numbered as a line; shorter lines stay
+    // whole. The sink records the lines in UTF-8.
     void longLines_data() {
         QTest::addColumn<qint64>("ChunkSize");
         QTest::addColumn<QByteArray>("Content");
@@ -212,7 +213,14 @@ private slots:
         // 本 in Shift-JIS ends in the byte of "{".
         QTest::newRow("double-byte characters kept whole")
             << qint64(64) << QByteArray("a\x93\xFA\x96\x7B\n")
-            << ByteList{"[00001] a\x93\xFA", "[00002] \x96\x7B"} << true;
+            << ByteList{"[00001] a日", "[00002] 本"} << true;
+        QTest::newRow("UTF-16 characters kept whole, surrogate pairs too")
+            << qint64(3)
+            << QByteArray("\xFF\xFE"
+                          "a\0\x3D\xD8\x00\xDE"
+                          "b\0\xE5\x65\n\0",
+                          14)
+            << ByteList{"[00001] a", "[00002] 😀", "[00003] b日"} << false;
     }
     void longLines() {
         QFETCH(qint64, ChunkSize);
@@ -286,15 +294,15 @@ private slots:
             << false << true << QByteArray("KEY") << QByteArray("1") << false << QByteArray()
             << QByteArray() << true << QByteArray("abcdKEY\n") << ByteList{"[00001] abcdKEY"}
             << ByteList{"[00001] abcdKEY|12|3"};
-        // "アイ" in CP932 is 83 41 83 42: the bytes 41 83 straddle the two characters.
+        // "アィ" in CP932 is 83 41 83 42: the bytes 41 83 straddle the two characters.
         QTest::newRow("CP932 bytes across two characters do not match")
             << true << true << QByteArray("\x41\x83") << QByteArray("1") << false << QByteArray()
-            << QByteArray() << false << QByteArray("\x83\x41\x83\x42\n")
-            << ByteList{"\x83\x41\x83\x42"} << ByteList{};
+            << QByteArray() << false << QByteArray("\x83\x41\x83\x42\n") << ByteList{"アィ"}
+            << ByteList{};
         QTest::newRow("CP932 trailing byte is not a match start")
             << true << true << QByteArray("A") << QByteArray("1") << false << QByteArray()
-            << QByteArray() << false << QByteArray("\x83\x41 A\n") << ByteList{"\x83\x41 A"}
-            << ByteList{"\x83\x41 A|3|1"};
+            << QByteArray() << false << QByteArray("\x83\x41 A\n") << ByteList{"ア A"}
+            << ByteList{"ア A|2|1"};
         QTest::newRow("CP932 filter on a double-byte word")
             << true << false << QByteArray() << QByteArray() << true << QByteArray("\x83\x42")
             << QByteArray("1") << false << QByteArray("\x83\x41\x83\x42\nok\n") << ByteList{"ok"}
@@ -758,7 +766,7 @@ private slots:
             << ByteList{"[00001] ERR a", "[00002] b", "[00003] ERR c",
                         "[00004] ERR d", "[00005] e", "[00006] 日本 ERR f"}
             << ByteList{"[00001] ERR a|8|3", "[00003] ERR c|8|3", "[00004] ERR d|8|3",
-                        "[00006] 日本 ERR f|15|3"}
+                        "[00006] 日本 ERR f|11|3"}
             << QList<int>{3, 3};
         QTest::newRow("batch cut inside a CR LF")
             << qint64(2) << 1 << (1 << 20) << QByteArray("a\r\nb\r\nc\r\n")

@@ -91,16 +91,20 @@ void TRecordingSink::AddLines(const TTailBatch& Batch) {
     for (const TTailLine& Line : Batch.Lines) {
         if (Capacity >= 0 && MainLines.size() >= Capacity)
             throw Exception(FullText);
-        MainLines.append(Line.MainLine);
+        MainLines.append(Line.MainLine.toUtf8());
         if (OnMainLine)
-            OnMainLine(Line.MainLine);
+            OnMainLine(MainLines.last());
         if (Line.SubLine.isEmpty())
             continue;
-        SubLines.append({Line.SubLine, Line.KeywordStart, Line.KeywordLen, Batch.KeywordColor,
-                         Batch.KeywordStyle});
+        SubLines.append({Line.SubLine.toUtf8(), Line.KeywordStart, Line.KeywordLen,
+                         Batch.KeywordColor, Batch.KeywordStyle});
         if (OnSubLine)
             OnSubLine();
     }
+}
+
+void TRecordingSink::EncodingChanged() {
+    ++EncodingChanges;
 }
 
 void TRecordingSink::ShowWarning(const QString& Text) {

@@ -48,7 +48,8 @@ private:
     bool FReady = false;
 };
 
-// Records every call a tail worker makes on the user-interface side.
+// Records every call a tail worker makes on the user-interface side. Lines are recorded in
+// UTF-8, keyword spans in the worker's own unit (UTF-16 code units).
 class TRecordingSink : public TTailSink {
 public:
     struct TSubLine {
@@ -62,6 +63,7 @@ public:
     void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
     void TailEnded(const QString& Failure) override;
+    void EncodingChanged() override;
 
     // Sub lines as "line|start|length", the form the tables compare against.
     QList<QByteArray> SubLineTexts() const;
@@ -72,6 +74,8 @@ public:
     QList<int> BatchSizes;
     QStringList Warnings;
     QStringList Ended;
+    // How many times the worker said its encoding may have changed.
+    int EncodingChanges = 0;
     // When not negative, a line is refused (FullText is thrown) once this many lines are held.
     int Capacity = -1;
     QString FullText = QStringLiteral("RichEdit での行の挿入エラー");
