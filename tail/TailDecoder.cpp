@@ -44,27 +44,21 @@ void TTailDecoder::DetectFrom(QByteArrayView Head, QByteArrayView Tail) {
 }
 
 QByteArray TTailDecoder::Take(std::int64_t Offset, const QByteArray& Bytes) {
-    QByteArrayView Text = Bytes;
-    if (Offset == 0) {
-        qsizetype Length = 0;
-        const TEncoding Marked = platform::BomEncoding(Text, &Length);
+    // A file that was empty (or ASCII) when the session began and now starts with a mark: the
+    // mark decides. The mark itself stays; decoding drops it (see Decode).
+    if (Offset == 0 && !FFinal) {
+        const TEncoding Marked = platform::BomEncoding(Bytes);
         if (Marked != TEncoding::Auto) {
-            // A file that was empty (or ASCII) when the session began and now starts with a
-            // mark: the mark decides.
-            if (!FFinal) {
-                FDetected = Marked;
-                FFinal = true;
-                FEvidence.clear();
-            }
-            if (Marked == Encoding())
-                Text = Text.sliced(Length);
+            FDetected = Marked;
+            FFinal = true;
+            FEvidence.clear();
         }
     }
     if (FChoice == TEncoding::Auto && !FFinal)
-        Consider(Text);
+        Consider(Bytes);
     if (Encoding() == TEncoding::Iso2022Jp)
-        return platform::Iso2022JpToEucJp(Text, &FIso);
-    return Text.size() == Bytes.size() ? Bytes : Text.toByteArray();
+        return platform::Iso2022JpToEucJp(Bytes, &FIso);
+    return Bytes;
 }
 
 void TTailDecoder::Restart() {

@@ -16,8 +16,7 @@
 // Shift_JIS as in EUC-JP) is taken again as more non-ASCII text arrives, until it is sure or
 // EvidenceBytes of such text have been seen; then it stays. A choice other than Auto overrides
 // the detection; Auto brings it back. Lines are decoded one by one; ISO-2022-JP is turned into
-// EUC-JP as it is read, before it is cut into lines, and a byte-order mark at the file's start
-// is dropped. Used by one thread (the worker's).
+// EUC-JP as it is read, before it is cut into lines. Used by one thread (the worker's).
 class TTailDecoder {
 public:
     using TEncoding = platform::TEncoding;
@@ -42,14 +41,14 @@ public:
     // empty when Head holds the whole file.
     void DetectFrom(QByteArrayView Head, QByteArrayView Tail);
     // Bytes read at file offset Offset, as the line splitter takes them. At offset 0 a
-    // byte-order mark decides an undecided encoding and is dropped when it names the encoding
-    // in use; while the choice is Auto and the detection not final, non-ASCII text decides;
-    // ISO-2022-JP comes out as EUC-JP.
+    // byte-order mark decides an undecided encoding; while the choice is Auto and the detection
+    // not final, non-ASCII text decides; ISO-2022-JP comes out as EUC-JP.
     QByteArray Take(std::int64_t Offset, const QByteArray& Bytes);
     // Reading starts again at the file's beginning or in a new file: an ISO-2022-JP escape or
     // character cut at the end of the last read is forgotten.
     void Restart();
-    // A line's text. Bytes that make no character become U+FFFD.
+    // A line's text. Bytes that make no character become U+FFFD. A byte-order mark at the
+    // start of a line (the file's own, in UTF-8 or UTF-16) is dropped.
     QString Decode(QByteArrayView Line) const { return platform::DecodeText(Encoding(), Line); }
 
 private:
