@@ -87,13 +87,7 @@ char16_t TLineSplitter::UnitAt(qsizetype I) const {
     return FBigEndian ? char16_t(Data[I] << 8 | Data[I + 1]) : char16_t(Data[I + 1] << 8 | Data[I]);
 }
 
-qsizetype TLineSplitter::FindLineEnd(qsizetype I, qsizetype End) const {
-    if (FUnit == 1) {
-        const char* const Data = FBuffer.constData();
-        while (I < End && Data[I] != '\r' && Data[I] != '\n')
-            ++I;
-        return I;
-    }
+qsizetype TLineSplitter::FindUnitLineEnd(qsizetype I, qsizetype End) const {
     for (; I < End; I += FUnit) {
         const char16_t C = UnitAt(I);
         if (C == u'\r' || C == u'\n')

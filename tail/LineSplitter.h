@@ -63,8 +63,18 @@ private:
 
     // The code unit that begins at byte I of the buffer (a byte, or two in UTF-16).
     char16_t UnitAt(qsizetype I) const;
-    // Byte index of the first CR or LF unit from I up to (not including) End, or End.
-    qsizetype FindLineEnd(qsizetype I, qsizetype End) const;
+    // Byte index of the first CR or LF unit from I up to (not including) End, or End (in
+    // UTF-16, the first unit boundary at or past End). Inline: it is the splitter's hot loop.
+    qsizetype FindLineEnd(qsizetype I, qsizetype End) const {
+        if (FUnit == 1) {
+            const char* const Data = FBuffer.constData();
+            while (I < End && Data[I] != '\r' && Data[I] != '\n')
+                ++I;
+            return I;
+        }
+        return FindUnitLineEnd(I, End);
+    }
+    qsizetype FindUnitLineEnd(qsizetype I, qsizetype End) const;
 
     QByteArray FBuffer;   // whole code units only
     qsizetype FStart = 0; // start of the first line not given yet
