@@ -5,7 +5,6 @@
 #include "app/StatusBar.h"
 #include "app/TailSource.h"
 #include "app/remain.h"
-#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ThreadPriority.h"
 

@@ -6,15 +6,20 @@
 
 namespace {
 
-// True when Line tells an encoding: it holds a byte above 7F, or an ISO-2022 designation
-// (ESC "$" or ESC "("). Escape sequences of terminal colours (ESC "[") tell nothing.
+// True when Line tells an encoding: it holds a byte above 7F, or an escape sequence that
+// designates a Japanese set of ISO-2022-JP. Other escapes tell nothing: terminal colours
+// (ESC "[") and the ASCII designation ESC "(" "B" that `tput sgr0` writes on every line.
 bool TellsEncoding(QByteArrayView Line) {
     for (qsizetype I = 0; I < Line.size(); ++I) {
         const auto C = static_cast<unsigned char>(Line[I]);
         if (C >= 0x80)
             return true;
-        if (C == 0x1B && I + 1 < Line.size() && (Line[I + 1] == '$' || Line[I + 1] == '('))
-            return true;
+        if (C == 0x1B) {
+            const QByteArrayView Rest = Line.sliced(I);
+            for (const char* Japanese : {"\x1B$B", "\x1B$@", "\x1B$(D", "\x1B(I", "\x1B(J"})
+                if (Rest.startsWith(Japanese))
+                    return true;
+        }
     }
     return false;
 }

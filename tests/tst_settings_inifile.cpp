@@ -119,8 +119,10 @@ private slots:
         const auto Cp932 = platform::TCodePage::Cp932;
         QTest::newRow("CP932 file, UTF-8 system") << Utf8 << Encoded("Shift_JIS", File) << Value;
         QTest::newRow("EUC-JP file, UTF-8 system") << Utf8 << Encoded("EUC-JP", File) << Value;
+        // Notepad's mark stands right before the first section's header.
         QTest::newRow("UTF-8 file with a mark, UTF-8 system")
-            << Utf8 << "\xEF\xBB\xBF" + QByteArray(File) << Value;
+            << Utf8 << "\xEF\xBB\xBF" + QByteArray(File).mid(QByteArray(File).indexOf('['))
+            << Value;
         QTest::newRow("UTF-8 file, CP932 system")
             << Cp932 << QByteArray(File) << Encoded("Shift_JIS", Value.constData());
         QTest::newRow("CP932 file, CP932 system")

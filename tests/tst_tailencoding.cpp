@@ -239,6 +239,23 @@ private slots:
         QCOMPARE(Sink.MainLines, (ByteList{"start", "上の行", "日本語"}));
     }
 
+    // Escape sequences of terminal programs in ASCII lines tell no encoding, however many of
+    // them come before the first Japanese line (tput sgr0 writes ESC ( B, the ASCII
+    // designation of ISO-2022).
+    void terminalEscapesTellNothing() {
+        QByteArray Coloured;
+        while (Coloured.size() < 80 * 1024)
+            Coloured += "\x1B[31mERROR\x1B(B\x1B[m disk full\n";
+        TRecordingSink Sink;
+        auto Worker = Follow(Options(false), Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        Append(FPath, *Worker, Coloured);
+        QCOMPARE(Worker->Encoding(), TEncoding::Auto);
+        Append(FPath, *Worker, Encoded("Shift_JIS", QStringLiteral("ERROR 接続に失敗しました\n")));
+        QCOMPARE(Worker->Encoding(), TEncoding::ShiftJis);
+        QCOMPARE(Sink.MainLines.last(), QByteArray("ERROR 接続に失敗しました"));
+    }
+
     // A first line that reads almost as well in EUC-JP as in Shift_JIS leaves the detector
     // unsure (the half-width ﾌｧｲﾙ in Shift_JIS reads as two kanji in EUC-JP); the next line
     // settles it, and is shown right.
