@@ -1,6 +1,7 @@
 #include "tail/retail.h"
 
 #include "platform/Synchronize.h"
+#include "platform/SysUtils.h"
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
@@ -12,18 +13,6 @@
 namespace {
 
 const QString MissingFileWarning = QStringLiteral("指定されたファイルが見つかりません。");
-
-QString FailureText(std::exception_ptr Failure) {
-    try {
-        std::rethrow_exception(Failure);
-    } catch (const Exception& E) {
-        return E.Message();
-    } catch (const std::exception& E) {
-        return QString::fromLocal8Bit(E.what());
-    } catch (...) {
-        return QStringLiteral("追尾中に不明なエラーが発生しました");
-    }
-}
 
 } // namespace
 
@@ -133,7 +122,8 @@ void TTailThread::TailLoop() {
         // Stopped: whatever was read and not handed over is dropped.
         FReadPosition = FStream->Position();
     } catch (...) {
-        ReportEnd(FailureText(std::current_exception()));
+        ReportEnd(ExceptionText(std::current_exception(),
+                                QStringLiteral("追尾中に不明なエラーが発生しました")));
     }
 }
 
