@@ -59,6 +59,8 @@ void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
 }
 
 void TTailThread::SetChangeNotification(bool On) {
+    if (FPipe)
+        return;
     FWatch = std::make_unique<platform::TFileWatch>(FFileName, On);
     if (!FRunning)
         FWatch->Wake();
@@ -90,6 +92,10 @@ void TTailThread::Execute() {
 }
 
 void TTailThread::TailLoop() {
+    if (FPipe) {
+        StreamLoop();
+        return;
+    }
     if (!platform::FileExists(FFileName)) {
         if (!FRunning)
             return; // stopped before it ran: no warning for a session already over
@@ -239,6 +245,10 @@ void TTailThread::ReadNewText() {
     }
     if (!FRunning)
         return;
+    FinishPiece(Grew, FirstNumber);
+}
+
+void TTailThread::FinishPiece(bool Grew, std::int64_t FirstNumber) {
     if (FLineSplitter.PendingSize() > 0) {
         // The piece ends inside a line, which a writer may be finishing in its next write: the
         // line waits briefly for its end (WaitForChange) instead of being cut here.
@@ -253,11 +263,12 @@ void TTailThread::ReadNewText() {
     }
     // The piece ends with a line end: the text ends here, as if read at once.
     FLineSplitter.Finish();
+    QByteArrayView Line;
     while (FLineSplitter.NextLine(Line))
         HandleLine(Line.toByteArray());
     FHolding = false;
     HandOff();
-    FReadPosition = FStream->Position();
+    FReadPosition = SourcePosition();
 }
 
 void TTailThread::ReleaseHeldLine() {
@@ -270,7 +281,11 @@ void TTailThread::ReleaseHeldLine() {
     while (FLineSplitter.NextLine(Line))
         HandleLine(Line.toByteArray());
     HandOff();
-    FReadPosition = FStream->Position();
+    FReadPosition = SourcePosition();
+}
+
+std::int64_t TTailThread::SourcePosition() const {
+    return FPipe ? FPipe->Position() : FStream->Position();
 }
 
 void TTailThread::HandleLine(const QByteArray& Line) {
