@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QListView>
 #include <QMimeData>
 #include <QUrl>
 #include <QWindow>
@@ -264,6 +266,28 @@ private slots:
         testsupport::AppendToFile(Log, "log line\n");
         QVERIFY(Writer.Write("again\n"));
         QTRY_COMPARE(Form->MainEditor->Lines(), (QStringList{"from the pipe", "again"}));
+    }
+
+    // The real open dialog lists a FIFO, which Qt hides by default among the system entries.
+    void openDialogListsFifos() {
+        TFileDialog Open(TFileDialog::TKind::Open);
+        Open.Filter = Form->OpenDialog.Filter;
+        Open.FilterIndex = 3; // all files
+        Open.InitialDir = Dir->path();
+        QFileDialog Dialog;
+        Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        Open.SetUp(Dialog);
+        const auto* List = Dialog.findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(List);
+        const auto Names = [List] {
+            QStringList Result;
+            const QModelIndex Root = List->rootIndex();
+            for (int Row = 0; Row < List->model()->rowCount(Root); ++Row)
+                Result << List->model()->index(Row, 0, Root).data().toString();
+            Result.sort();
+            return Result;
+        };
+        QTRY_COMPARE(Names(), (QStringList{"app.log", "pipe"}));
     }
 
     // Standard input names no file: Save asks for a name instead of writing "標準入力.txt" or
