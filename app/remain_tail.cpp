@@ -99,6 +99,7 @@ void TMainForm::StartTail(bool ClearPanes) {
             FStream = std::make_shared<platform::TPipeStream>(FTailFileName);
         Thread = std::make_unique<TTailThread>(FStream, true, this);
     } else {
+        FStream.reset(); // the name no longer stands for the stream (a file took its place)
         Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
     }
     Thread->SetOptions(FTailOptions);
@@ -134,16 +135,20 @@ void TMainForm::ResumeTail() {
         return;
     }
     // A stream that was stopped is read on: what its writer sent meanwhile is shown, as a
-    // stream has no existing content to skip. One that has ended gives nothing more when it
-    // is standard input; a FIFO is opened anew and its next writer followed, the old
-    // descriptor staying open until then.
-    std::shared_ptr<platform::TPipeStream> Ended;
-    if (Stream && FStream && FStream->Ended()) {
+    // stream has no existing content to skip. Standard input that has ended gives nothing
+    // more. A FIFO that has ended, or whose name now stands for a FIFO made anew, is opened
+    // anew and its next writer followed, the old descriptor staying open until then.
+    std::shared_ptr<platform::TPipeStream> Previous;
+    if (Stream && FStream) {
         if (FTailFileName == platform::StandardInputName()) {
-            ShowWarning(QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。"));
-            return;
+            if (FStream->Ended()) {
+                ShowWarning(
+                    QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。"));
+                return;
+            }
+        } else if (FStream->Ended() || FStream->Replaced()) {
+            Previous = std::move(FStream);
         }
-        Ended = std::move(FStream);
     }
     // A resume never shows what the file already holds; AllOutput is put back afterwards,
     // also when the start fails.

@@ -57,6 +57,17 @@ TPipeStream::TPipeStream(const QString& Name) : FName(Name) {
     }
     FHandle = Handle;
     FNonBlocking = true;
+    FDevice = static_cast<std::uint64_t>(Info.st_dev);
+    FInode = static_cast<std::uint64_t>(Info.st_ino);
+}
+
+bool TPipeStream::Replaced() const {
+    if (IsStandardInput(FName))
+        return false;
+    struct stat Named {};
+    return ::stat(QFile::encodeName(FName).constData(), &Named) != 0 ||
+           static_cast<std::uint64_t>(Named.st_dev) != FDevice ||
+           static_cast<std::uint64_t>(Named.st_ino) != FInode;
 }
 
 TPipeStream::~TPipeStream() {

@@ -50,6 +50,9 @@ public:
     bool Ended() const { return FEnded.load(); }
     // Bytes read so far.
     std::int64_t Position() const { return FPosition; }
+    // True when the FIFO's name no longer names the FIFO that is open (it was removed, or made
+    // anew); never for standard input.
+    bool Replaced() const;
 
 private:
     QString FName;
@@ -58,6 +61,8 @@ private:
     // mode with the program that started us (a shell's terminal), so it is left blocking and a
     // read there asks only for what is there.
     bool FNonBlocking = false;
+    std::uint64_t FDevice = 0; // of the open FIFO
+    std::uint64_t FInode = 0;
     std::atomic<bool> FEnded{false};
     std::int64_t FPosition = 0;
 };

@@ -203,6 +203,21 @@ private slots:
         QTRY_COMPARE(Form->MainEditor->Lines(), (QStringList{"only", "next writer"}));
     }
 
+    // A FIFO removed and made anew while following was stopped: the resume follows the new
+    // one, which a writer can open, not the old one that nobody can reach any more.
+    void resumeFollowsAFifoMadeAnew() {
+        Form->TailFile(Fifo);
+        Form->TailEndCmd->Execute();
+        QVERIFY(QFile::remove(Fifo));
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        Form->TailStartCmd->Execute();
+        QVERIFY(Boxes.isEmpty());
+        TFifoWriter Writer(Fifo);
+        QVERIFY(Writer.Ready());
+        QVERIFY(Writer.Write("into the new FIFO\n"));
+        QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{"into the new FIFO"});
+    }
+
     // A stream stopped by the user stays open: what its writer sends meanwhile waits in the
     // pipe and is shown after the resume, numbered from 1 again like any resumed session.
     void stopAndResumeReadOn_data() {
