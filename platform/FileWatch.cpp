@@ -76,7 +76,7 @@ TFileWatch::TWakeReason TFileWatch::Wait(int Milliseconds) {
             return TWakeReason::Woken;
         const long long Left = std::max<long long>(
             0, std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now()).count());
-        pollfd Fds[3];
+        pollfd Fds[2];
         nfds_t Count = 0;
         if (FWakeEvent >= 0)
             Fds[Count++] = {FWakeEvent, POLLIN, 0};
