@@ -80,11 +80,13 @@ void TMainForm::FormShow() {
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
-    // Only the first argument counts; a name that is no existing file is ignored silently. A
-    // file or stream that cannot be followed is reported, and the window still finishes showing.
+    // Only the first argument counts; a name that is no existing file, FIFO or device is
+    // ignored silently ("-" is standard input). A source that cannot be followed is reported,
+    // and the window still finishes showing.
     if (!FCommandLine.isEmpty()) {
         const TTailSource Source = TailSourceOf(FCommandLine.first());
-        if (Source == TTailSource::File || Source == TTailSource::Stream)
+        if (Source == TTailSource::File || Source == TTailSource::Stream ||
+            Source == TTailSource::Device)
             RunGuarded([&] { TailFile(FCommandLine.first()); });
     }
     if (!FShown) {

@@ -261,6 +261,9 @@ public:
     void SaveDocument(const QString& Name);
     // True when Name is the followed file.
     bool IsFollowedFile(const QString& Name) const;
+    // True while the document has no name of its own to save under: "(無題)", or standard
+    // input's "標準入力", which names no file.
+    bool DocumentUnnamed() const;
     void FilePrint(QObject* Sender);
     void FileExit(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
@@ -346,8 +349,13 @@ private:
     // saved under; the placeholder "(無題)" while there is neither.
     QString FFileName;
     // The followed file: set by opening, dropping or the command line, never by saving, so a
-    // resume follows the log and not a saved copy. Empty while no file has been opened.
+    // resume follows the log and not a saved copy. Empty while no file has been opened; "-"
+    // for standard input.
     QString FTailFileName;
+    // The stream followed (standard input or a FIFO), kept open from one worker to the next
+    // while the session's source stays the same, so that a resume reads on where the last
+    // worker stopped; null for a file.
+    std::shared_ptr<platform::TPipeStream> FStream;
     // The folder of the last file followed, in this run or (through the settings file) an
     // earlier one; the file dialogs start there. Empty while none is known.
     QString FLastFolder;

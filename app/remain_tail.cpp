@@ -6,6 +6,7 @@
 #include "app/TailSource.h"
 #include "app/remain.h"
 #include "platform/Files.h"
+#include "platform/PipeStream.h"
 #include "platform/ThreadPriority.h"
 
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
 const QString Tailing = QStringLiteral("ファイル追尾中...");
+// Panel 2 once the writer of a followed stream has closed it.
+const QString StreamEnded = QStringLiteral("入力が終了しました");
 
 // A followed line as pane text. The pane would take a paragraph separator or a frame mark
 // for the end of a line, and shows a line separator as a break, so one line of the file would
@@ -50,16 +53,22 @@ void TMainForm::OpenFile(const QString& Name) {
 }
 
 void TMainForm::TailFile(const QString& Name) {
-    // A stream is refused before anything changes: the running session and the panes stay.
-    if (TailSourceOf(Name) == TTailSource::Stream)
-        throw Exception(StreamNotFollowedText(Name));
+    // A socket or device is refused before anything changes: the running session and the
+    // panes stay.
+    if (TailSourceOf(Name) == TTailSource::Device)
+        throw Exception(DeviceNotFollowedText(Name));
+    // The stream followed so far stays open until the new source is: a FIFO opened again has
+    // a reader throughout, so its writer never finds it without one (and ends).
+    const std::shared_ptr<platform::TPipeStream> Previous = std::move(FStream);
     if (!StopTail())
         return;
     FTailFileName = Name;
-    FLastFolder = QFileInfo(Name).absolutePath();
-    OpenDialog.InitialDir = FLastFolder;
-    SaveDialog.InitialDir = FLastFolder;
-    SetFileName(Name);
+    if (Name != platform::StandardInputName()) {
+        FLastFolder = QFileInfo(Name).absolutePath();
+        OpenDialog.InitialDir = FLastFolder;
+        SaveDialog.InitialDir = FLastFolder;
+    }
+    SetFileName(DocumentNameFor(Name));
     // Each file starts with the default encoding; a choice made for the last one is not kept.
     FEncodingChoice = FDefaultEncoding;
     MainEditor->setFocus();
@@ -82,7 +91,17 @@ void TMainForm::StartTail(bool ClearPanes) {
         SubEditor->Clear();
     }
     // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
-    auto Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
+    // A stream is opened once for the session (without waiting for a FIFO's writer) and read
+    // on by each worker.
+    std::unique_ptr<TTailThread> Thread;
+    if (platform::IsStreamName(FTailFileName)) {
+        if (!FStream)
+            FStream = std::make_shared<platform::TPipeStream>(FTailFileName);
+        Thread = std::make_unique<TTailThread>(FStream, true, this);
+    } else {
+        FStream.reset(); // the name no longer stands for the stream (a file took its place)
+        Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
+    }
     Thread->SetOptions(FTailOptions);
     Thread->SetEncoding(FEncodingChoice);
     FTailThread = Thread.release();
@@ -112,11 +131,26 @@ bool TMainForm::StopTail() {
 }
 
 void TMainForm::ResumeTail() {
-    if (!platform::FileExists(FTailFileName)) {
-        platform::MessageDlg(QStringLiteral("ファイルが開かれていないか、既に存在しません."),
-                             platform::TMsgDlgType::Warning, {platform::TMsgDlgBtn::OK},
-                             platform::TMsgDlgBtn::OK, QString(), this);
+    const bool Stream = TailSourceOf(FTailFileName) == TTailSource::Stream;
+    if (!Stream && !platform::FileExists(FTailFileName)) {
+        ShowWarning(QStringLiteral("ファイルが開かれていないか、既に存在しません."));
         return;
+    }
+    // A stream that was stopped is read on: what its writer sent meanwhile is shown, as a
+    // stream has no existing content to skip. Standard input that has ended gives nothing
+    // more. A FIFO that has ended, or whose name now stands for a FIFO made anew, is opened
+    // anew and its next writer followed, the old descriptor staying open until then.
+    std::shared_ptr<platform::TPipeStream> Previous;
+    if (Stream && FStream) {
+        if (FTailFileName == platform::StandardInputName()) {
+            if (FStream->Ended()) {
+                ShowWarning(
+                    QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。"));
+                return;
+            }
+        } else if (FStream->Ended() || FStream->Replaced()) {
+            Previous = std::move(FStream);
+        }
     }
     // A resume never shows what the file already holds; AllOutput is put back afterwards,
     // also when the start fails.
@@ -191,8 +225,11 @@ void TMainForm::ShowWarning(const QString& Text) {
 
 void TMainForm::TailEnded(const QString& Failure) {
     // A worker whose loop ended by itself is released, so the window shows the Stopped state
-    // and tailing can be resumed; a failure is shown by the general error handler.
+    // and tailing can be resumed; the end of a stream is told in panel 2, a failure by the
+    // general error handler.
     StopTail();
+    if (Failure.isEmpty() && FStream && FStream->Ended())
+        StatusBar->SetPanelText(2, StreamEnded);
     if (!Failure.isEmpty())
         ShowException(Failure);
 }

@@ -1,6 +1,7 @@
 #include "tail/retail.h"
 
 #include "platform/Synchronize.h"
+#include "platform/SysUtils.h"
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
@@ -12,18 +13,6 @@
 namespace {
 
 const QString MissingFileWarning = QStringLiteral("指定されたファイルが見つかりません。");
-
-QString FailureText(std::exception_ptr Failure) {
-    try {
-        std::rethrow_exception(Failure);
-    } catch (const Exception& E) {
-        return E.Message();
-    } catch (const std::exception& E) {
-        return QString::fromLocal8Bit(E.what());
-    } catch (...) {
-        return QStringLiteral("追尾中に不明なエラーが発生しました");
-    }
-}
 
 } // namespace
 
@@ -70,6 +59,8 @@ void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
 }
 
 void TTailThread::SetChangeNotification(bool On) {
+    if (FPipe)
+        return;
     FWatch = std::make_unique<platform::TFileWatch>(FFileName, On);
     if (!FRunning)
         FWatch->Wake();
@@ -101,6 +92,10 @@ void TTailThread::Execute() {
 }
 
 void TTailThread::TailLoop() {
+    if (FPipe) {
+        StreamLoop();
+        return;
+    }
     if (!platform::FileExists(FFileName)) {
         if (!FRunning)
             return; // stopped before it ran: no warning for a session already over
@@ -135,7 +130,8 @@ void TTailThread::TailLoop() {
         // Stopped: whatever was read and not handed over is dropped.
         FReadPosition = FStream->Position();
     } catch (...) {
-        ReportEnd(FailureText(std::current_exception()));
+        ReportEnd(ExceptionText(std::current_exception(),
+                                QStringLiteral("追尾中に不明なエラーが発生しました")));
     }
 }
 
@@ -256,6 +252,10 @@ void TTailThread::ReadNewText() {
     }
     if (!FRunning)
         return;
+    FinishPiece(Grew, FirstNumber);
+}
+
+void TTailThread::FinishPiece(bool Grew, std::int64_t FirstNumber) {
     if (FLineSplitter.PendingSize() > 0) {
         // The piece ends inside a line, which a writer may be finishing in its next write: the
         // line waits briefly for its end (WaitForChange) instead of being cut here.
@@ -270,11 +270,12 @@ void TTailThread::ReadNewText() {
     }
     // The piece ends with a line end: the text ends here, as if read at once.
     FLineSplitter.Finish();
+    QByteArrayView Line;
     while (FLineSplitter.NextLine(Line))
         HandleLine(Line);
     FHolding = false;
     HandOff();
-    FReadPosition = FStream->Position();
+    FReadPosition = SourcePosition();
 }
 
 void TTailThread::ReleaseHeldLine() {
@@ -287,7 +288,11 @@ void TTailThread::ReleaseHeldLine() {
     while (FLineSplitter.NextLine(Line))
         HandleLine(Line);
     HandOff();
-    FReadPosition = FStream->Position();
+    FReadPosition = SourcePosition();
+}
+
+std::int64_t TTailThread::SourcePosition() const {
+    return FPipe ? FPipe->Position() : FStream->Position();
 }
 
 void TTailThread::HandleLine(QByteArrayView Line) {

@@ -1,9 +1,11 @@
 #pragma once
 
-// The worker that follows one file for one tail session.
+// The worker that follows one file, or one stream (standard input, a FIFO), for one tail
+// session.
 
 #include "platform/FileWatch.h"
 #include "platform/Files.h"
+#include "platform/PipeStream.h"
 #include "tail/FileFingerprint.h"
 #include "tail/LineSplitter.h"
 #include "tail/TailDecoder.h"
@@ -53,9 +55,9 @@ public:
     // The file was missing when the loop started: show the warning text. The worker waits.
     virtual void ShowWarning(const QString& Text) = 0;
     // The worker's loop ended by itself (not by Stop): Failure is the failure's text, empty
-    // after the missing-file warning. Delivered as a queued call after the worker's loop has
-    // ended, and only while the worker still exists and has not been stopped, so the owner
-    // may release the worker right here.
+    // after the missing-file warning and at the end of a stream (its writer closed it). Delivered
+    // as a queued call after the worker's loop has ended, and only while the worker still exists
+    // and has not been stopped, so the owner may release the worker right here.
     virtual void TailEnded(const QString& Failure) = 0;
     // The encoding the worker reads its file in may have changed: it was detected from the
     // file's bytes. TTailThread::Encoding() tells the one in use. Delivered like TailEnded.
@@ -69,6 +71,12 @@ public:
     // priority from platform::ThreadPriorityFor, which the thread applies to itself);
     // otherwise it starts at once.
     TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink);
+    // Follows a stream instead: everything that arrives is shown (there is no existing content
+    // to skip, whatever AllOutput says), and the end of the stream ends the loop as a failure
+    // does, with an empty text. The stream may outlive the worker, so that a later worker
+    // goes on reading it.
+    TTailThread(std::shared_ptr<platform::TPipeStream> Stream, bool CreateSuspended,
+                TTailSink* Sink);
     // Stops the worker and waits for its end on the UI thread, running its pending hand-offs.
     // Must not be called from inside one of this worker's AddLines/ShowWarning.
     ~TTailThread() override;
@@ -98,7 +106,8 @@ public:
     // How long an unfinished last line waits for more of itself, in milliseconds; at most
     // SleepTime counts.
     void SetLineGrace(int Milliseconds) { FLineGrace = Milliseconds > 0 ? Milliseconds : 0; }
-    // Off: no change notification; only the timed poll at SleepTime finds changes.
+    // Off: no change notification; only the timed poll at SleepTime finds changes. A stream
+    // is always waited on through its descriptor.
     void SetChangeNotification(bool On);
 
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
@@ -115,7 +124,8 @@ public:
     // Progress, readable from any thread: polls made so far; the file position up to which
     // every line has been handed over; the position up to which the file has been read (an
     // unfinished last line waiting for its end lies between the two); the kernel's id of the
-    // worker's thread once it runs (0 before).
+    // worker's thread once it runs (0 before). A stream's positions count the bytes read from
+    // it.
     int PollCount() const { return FPollCount.load(); }
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
     std::int64_t ReadEnd() const { return FReadEnd.load(); }
@@ -160,9 +170,19 @@ private:
     void Pause(int Milliseconds);
     void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
+    // The end of a piece of text: an unfinished last line is held for its end, or the text
+    // ends here; what is ready goes over.
+    void FinishPiece(bool Grew, std::int64_t FirstNumber);
+    // Where the source has been read up to.
+    std::int64_t SourcePosition() const;
+    // The loop for a stream, and one read of what has arrived (true when something had).
+    void StreamLoop();
+    bool ReadStream();
 
     QString FFileName;
     std::unique_ptr<platform::TReadStream> FStream;
+    // The stream followed instead of a file, or none.
+    std::shared_ptr<platform::TPipeStream> FPipe;
     // Wakes the wait between polls when the file changes, and at once on Stop.
     std::unique_ptr<platform::TFileWatch> FWatch;
     TTailSink* FSink;

@@ -3,6 +3,7 @@
 // user's choice taken up while the worker runs, and a detection that is not sure taken again.
 
 #include "platform/CodePage.h"
+#include "platform/PipeStream.h"
 #include "tail/retail.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace testsupport;
 using platform::TEncoding;
@@ -237,6 +239,34 @@ private slots:
         // 上 is U+4E0A: in UTF-16LE its first byte is that of a line feed.
         Append(FPath, *Worker, Encoded("UTF-16LE", QStringLiteral("上の行\r\n日本語\n")));
         QCOMPARE(Sink.MainLines, (ByteList{"start", "上の行", "日本語"}));
+    }
+
+    // A stream (a FIFO here) has no sample to take: its first non-ASCII text decides, and a
+    // keyword is found in it.
+    void streamDecidedByItsText() {
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        const auto Stream = std::make_shared<platform::TPipeStream>(Fifo);
+        TFifoWriter Writer(Fifo);
+        QVERIFY(Writer.Ready());
+        TTailOptions O = Options(false);
+        O.UseKeyword = true;
+        O.Keywords = "失敗";
+        O.KeywordFlags[0] = true;
+        TRecordingSink Sink;
+        TTailThread Worker(Stream, true, &Sink);
+        Worker.SetOptions(O);
+        Worker.start();
+        QVERIFY(Writer.Write("INFO start\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"INFO start"}, Bound);
+        QCOMPARE(Worker.Encoding(), TEncoding::Auto);
+        QVERIFY(Writer.Write(Encoded("EUC-JP", QStringLiteral("ERROR 接続に失敗しました\n"))));
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), qsizetype(2), Bound);
+        QCOMPARE(Sink.MainLines.last(), QByteArray("ERROR 接続に失敗しました"));
+        QCOMPARE(Sink.SubLineTexts(), ByteList{"ERROR 接続に失敗しました|9|2"});
+        QCOMPARE(Worker.Encoding(), TEncoding::EucJp);
+        Worker.Stop();
     }
 
     // Escape sequences of terminal programs in ASCII lines tell no encoding, however many of

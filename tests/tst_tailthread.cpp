@@ -2,6 +2,7 @@
 // run while the QTRY_* waits spin the event loop.
 
 #include "platform/CodePage.h"
+#include "platform/PipeStream.h"
 #include "platform/Synchronize.h"
 #include "platform/ThreadPriority.h"
 #include "tail/retail.h"
@@ -992,6 +993,152 @@ private slots:
                  QStringList{QStringLiteral("指定されたファイルが見つかりません。")});
         QVERIFY(Sink.MainLines.isEmpty());
         QVERIFY(Worker->wait(Bound));
+    }
+
+    // A stream (a FIFO, or standard input) is shown as it arrives, with prefixes, filter and
+    // keywords as for a file. Nothing of it is skipped, whatever AllOutput says, and the end of
+    // the stream (the writer closes it) shows an unfinished last line and ends the loop.
+    // Each piece is written once everything before it has been read.
+    void streamLines_data() {
+        QTest::addColumn<bool>("StandardInput");
+        QTest::addColumn<bool>("BeforeStart");
+        QTest::addColumn<ByteList>("Pieces");
+        QTest::addColumn<ByteList>("Main");
+        QTest::addColumn<ByteList>("Sub");
+
+        const ByteList Pieces{"a\nERR b\n", "noise c\nd\n"};
+        const ByteList Main{"[00001] a", "[00002] ERR b", "[00004] d"};
+        const ByteList Sub{"[00002] ERR b|8|3"};
+        QTest::newRow("FIFO") << false << false << Pieces << Main << Sub;
+        QTest::newRow("standard input") << true << false << Pieces << Main << Sub;
+        QTest::newRow("written before the worker started")
+            << false << true << Pieces << Main << Sub;
+        QTest::newRow("line in two writes")
+            << true << false << ByteList{"disk ER", "R here\n"} << ByteList{"[00001] disk ERR here"}
+            << ByteList{"[00001] disk ERR here|13|3"};
+        QTest::newRow("unfinished last line at the end")
+            << false << false << ByteList{"a\nlast"} << ByteList{"[00001] a", "[00002] last"}
+            << ByteList{};
+    }
+    void streamLines() {
+        QFETCH(bool, StandardInput);
+        QFETCH(bool, BeforeStart);
+        QFETCH(ByteList, Pieces);
+        QFETCH(ByteList, Main);
+        QFETCH(ByteList, Sub);
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        std::optional<TStandardInputPipe> Input;
+        if (StandardInput)
+            Input.emplace();
+        const auto Stream =
+            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
+        std::optional<TFifoWriter> FifoWriter;
+        if (!StandardInput)
+            FifoWriter.emplace(Fifo);
+        TPipeWriter& Writer = StandardInput ? static_cast<TPipeWriter&>(*Input) : *FifoWriter;
+        QVERIFY(Writer.Ready());
+
+        TTailOptions Options = BaseOptions(false, true);
+        Options.SleepTime = 600000;
+        Options.UseKeyword = true;
+        Options.Keywords = "ERR";
+        Options.KeywordFlags[0] = true;
+        Options.UseFilter = true;
+        Options.Filter = "noise";
+        Options.FilterFlags[0] = true;
+        TRecordingSink Sink;
+        TTailThread Worker(Stream, true, &Sink);
+        Worker.SetOptions(Options);
+        Worker.SetLineGrace(600000);
+        QVERIFY(Worker.ChangeNotification());
+        qint64 Written = 0;
+        if (BeforeStart) {
+            for (const QByteArray& Piece : Pieces)
+                QVERIFY(Writer.Write(Piece));
+            Worker.start();
+        } else {
+            Worker.start();
+            for (const QByteArray& Piece : Pieces) {
+                QVERIFY(Writer.Write(Piece));
+                Written += Piece.size();
+                QTRY_COMPARE_WITH_TIMEOUT(Worker.ReadEnd(), Written, Bound);
+            }
+        }
+        Writer.Close();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.Ended, QStringList{QString()}, Bound);
+        QVERIFY(Worker.wait(Bound));
+        QVERIFY(Stream->Ended());
+        QVERIFY(Sink.Warnings.isEmpty());
+        QCOMPARE(Sink.MainLines, Main);
+        QCOMPARE(Sink.SubLineTexts(), Sub);
+    }
+
+    // A FIFO that no writer has opened yet is waited on, not taken for ended; the writer that
+    // comes later is followed to its end.
+    void streamWaitsForItsWriter() {
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        TRecordingSink Sink;
+        TTailThread Worker(std::make_shared<platform::TPipeStream>(Fifo), true, &Sink);
+        Worker.SetOptions(BaseOptions(false, true));
+        Worker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 3, Bound);
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+        QVERIFY(!Worker.isFinished());
+        TFifoWriter Writer(Fifo);
+        QVERIFY(Writer.Write("late\n"));
+        Writer.Close();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.Ended, QStringList{QString()}, Bound);
+        QCOMPARE(Sink.MainLines, ByteList{"[00001] late"});
+    }
+
+    // A stop while the stream is silent ends the wait at once (the poll pause is far longer
+    // than the test's bound); a stop is no end of the stream, and the stream stays readable
+    // for a later worker.
+    void stopDuringSilentStream_data() {
+        QTest::addColumn<bool>("StandardInput");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("standard input") << true;
+    }
+    void stopDuringSilentStream() {
+        QFETCH(bool, StandardInput);
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        std::optional<TStandardInputPipe> Input;
+        if (StandardInput)
+            Input.emplace();
+        const auto Stream =
+            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
+        std::optional<TFifoWriter> FifoWriter;
+        if (!StandardInput)
+            FifoWriter.emplace(Fifo);
+        TPipeWriter& Writer = StandardInput ? static_cast<TPipeWriter&>(*Input) : *FifoWriter;
+        QVERIFY(Writer.Ready());
+        TTailOptions Options = BaseOptions(false, false);
+        Options.SleepTime = 600000;
+        TRecordingSink Sink;
+        {
+            TTailThread Worker(Stream, true, &Sink);
+            Worker.SetOptions(Options);
+            Worker.start();
+            QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 1, Bound);
+            Worker.Stop();
+            QVERIFY(Worker.wait(Bound));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+        QVERIFY(!Stream->Ended());
+        // Written while no worker ran: the next one shows it.
+        QVERIFY(Writer.Write("queued\n"));
+        TTailThread Next(Stream, true, &Sink);
+        Next.SetOptions(Options);
+        Next.start();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"queued"}, Bound);
     }
 
     // A pane that refuses a line ends the loop; the owner hears of it with the failure's text

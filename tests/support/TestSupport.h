@@ -48,6 +48,41 @@ private:
     bool FReady = false;
 };
 
+// The writing end of a pipe, as the program that writes a stream holds it. Write gives all the
+// bytes to the pipe at once; Close ends the stream (so does the end of the object). A write
+// after the reader has gone fails rather than raising SIGPIPE.
+class TPipeWriter {
+public:
+    ~TPipeWriter();
+    TPipeWriter(const TPipeWriter&) = delete;
+    TPipeWriter& operator=(const TPipeWriter&) = delete;
+    bool Ready() const { return FHandle >= 0; }
+    bool Write(const QByteArray& Bytes);
+    void Close();
+
+protected:
+    TPipeWriter();
+    int FHandle = -1;
+};
+
+// Writes to the FIFO at Path, which a reader must have open already (opening it then never
+// waits).
+class TFifoWriter : public TPipeWriter {
+public:
+    explicit TFifoWriter(const QString& Path);
+};
+
+// While it lives, the process's standard input is the reading end of a pipe that this object
+// writes; the standard input before it comes back at its end.
+class TStandardInputPipe : public TPipeWriter {
+public:
+    TStandardInputPipe();
+    ~TStandardInputPipe();
+
+private:
+    int FSaved = -1;
+};
+
 // Records every call a tail worker makes on the user-interface side. Lines are recorded in
 // UTF-8, keyword spans in the worker's own unit (UTF-16 code units).
 class TRecordingSink : public TTailSink {
