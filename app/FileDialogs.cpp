@@ -2,6 +2,7 @@
 
 #include "gui/DialogHooks.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 QStringList TFileDialog::NameFilters() const {
@@ -25,6 +26,10 @@ void TFileDialog::SetUp(QFileDialog& Dialog) const {
     Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // A FIFO can be followed, so the open dialog lists it too (Qt counts it among the "system"
+    // entries it hides by default, with sockets and devices, which are refused when chosen).
+    if (FKind == TKind::Open)
+        Dialog.setFilter(Dialog.filter() | QDir::System);
     // The save command asks its own overwrite question, about the name it really writes.
     Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList Filters = NameFilters();

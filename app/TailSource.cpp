@@ -1,10 +1,12 @@
 #include "app/TailSource.h"
 
+#include "platform/PipeStream.h"
+
 #include <QFile>
 #include <sys/stat.h>
 
 TTailSource TailSourceOf(const QString& Name) {
-    if (Name == QLatin1String("-"))
+    if (platform::IsStreamName(Name))
         return TTailSource::Stream;
     // stat follows links, so a link to a FIFO is a stream and a link to a file a file.
     struct stat Info {};
@@ -12,15 +14,17 @@ TTailSource TailSourceOf(const QString& Name) {
         return TTailSource::Missing;
     if (S_ISREG(Info.st_mode))
         return TTailSource::File;
-    if (S_ISFIFO(Info.st_mode) || S_ISSOCK(Info.st_mode) || S_ISCHR(Info.st_mode))
-        return TTailSource::Stream;
+    if (S_ISSOCK(Info.st_mode) || S_ISCHR(Info.st_mode) || S_ISBLK(Info.st_mode))
+        return TTailSource::Device;
     return TTailSource::Other;
 }
 
-QString StreamNotFollowedText(const QString& Name) {
-    if (Name == QLatin1String("-"))
-        return QStringLiteral("標準入力は追尾できません。追尾できるのは通常のファイルだけです");
-    return QStringLiteral("%1 はパイプまたはデバイスなので追尾できません。"
-                          "追尾できるのは通常のファイルだけです")
+QString DeviceNotFollowedText(const QString& Name) {
+    return QStringLiteral("%1 はデバイスまたはソケットなので追尾できません。"
+                          "追尾できるのは通常のファイル、名前付きパイプと標準入力です")
         .arg(Name);
+}
+
+QString DocumentNameFor(const QString& Name) {
+    return Name == platform::StandardInputName() ? platform::StandardInputTitle() : Name;
 }

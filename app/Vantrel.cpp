@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/remain.h"
+#include "platform/PipeStream.h"
 #include "search/FindDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/reoption.h"
@@ -27,6 +28,8 @@ void Print(std::FILE* Stream, const QString& Text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything opens a descriptor: "-" must never read one of the program's own files.
+    platform::ReserveStandardInput();
     const TCommandLine CommandLine = ReadCommandLine(argc, argv);
     switch (CommandLine.Action) {
     case TCommandLine::TAction::Help:

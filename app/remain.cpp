@@ -69,6 +69,7 @@ void TMainForm::FormCreate() {
     FillRulerTicks();
     SelectionChange(MainEditor);
     StatusBar->SetPanelText(2, QStringLiteral("アイドル中..."));
+    ShowEncoding();
     FActiveEditor = MainEditor;
 }
 
@@ -79,11 +80,13 @@ void TMainForm::FormShow() {
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
-    // Only the first argument counts; a name that is no existing file is ignored silently. A
-    // file or stream that cannot be followed is reported, and the window still finishes showing.
+    // Only the first argument counts; a name that is no existing file, FIFO or device is
+    // ignored silently ("-" is standard input). A source that cannot be followed is reported,
+    // and the window still finishes showing.
     if (!FCommandLine.isEmpty()) {
         const TTailSource Source = TailSourceOf(FCommandLine.first());
-        if (Source == TTailSource::File || Source == TTailSource::Stream)
+        if (Source == TTailSource::File || Source == TTailSource::Stream ||
+            Source == TTailSource::Device)
             RunGuarded([&] { TailFile(FCommandLine.first()); });
     }
     if (!FShown) {

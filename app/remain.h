@@ -129,6 +129,17 @@ public:
     TAction* N6 = nullptr;
     TAction* miTailStart = nullptr;
     TAction* miTailEnd = nullptr;
+    // 文字コード: the encoding the followed file is read in, one radio item per choice
+    // (EncodingGroup keeps one checked; an item's data is its platform::TEncoding).
+    QMenu* EncodingMenu = nullptr;
+    QActionGroup* EncodingGroup = nullptr;
+    TAction* miEncodingAuto = nullptr;
+    TAction* miEncodingUtf8 = nullptr;
+    TAction* miEncodingShiftJis = nullptr;
+    TAction* miEncodingEucJp = nullptr;
+    TAction* miEncodingUtf16LE = nullptr;
+    TAction* miEncodingUtf16BE = nullptr;
+    TAction* miEncodingSystem = nullptr;
     TAction* N1 = nullptr;
     TAction* FilePrintItem = nullptr;
     TAction* N4 = nullptr;
@@ -182,6 +193,10 @@ public:
     const TTailThread* TailThread() const { return FTailThread; }
     // Replaces the program's command line, whose first argument FormShow follows.
     void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
+    // The encoding chosen for the followed file (Auto: detected), and the one a newly opened
+    // file starts with (the settings file's "[Tail] Encoding").
+    platform::TEncoding EncodingChoice() const { return FEncodingChoice; }
+    platform::TEncoding DefaultEncoding() const { return FDefaultEncoding; }
     // True while a ruler marker is being dragged.
     bool MarkerDragging() const { return FMarkerDragging; }
 
@@ -221,6 +236,12 @@ public:
     void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
     void TailEnded(const QString& Failure) override;
+    void EncodingChanged() override;
+
+    // ---- Encoding of the followed file (remain_encoding.cpp) ----
+    void miEncodingClick(QObject* Sender);
+    // Shows the encoding in use in status panel 3 and checks the chosen item.
+    void ShowEncoding();
 
     // ---- Settings (app/remain_settings.cpp) ----
     void LoadSettings();
@@ -242,6 +263,9 @@ public:
     void SaveDocument(const QString& Name);
     // True when Name is the followed file.
     bool IsFollowedFile(const QString& Name) const;
+    // True while the document has no name of its own to save under: "(無題)", or standard
+    // input's "標準入力", which names no file.
+    bool DocumentUnnamed() const;
     void FilePrint(QObject* Sender);
     void FileExit(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
@@ -310,6 +334,7 @@ private:
     // remain_commands.cpp
     void CreateActions();
     void CreateMenus();
+    void CreateEncodingMenu();
     void BindEvents();
 
     TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
@@ -326,14 +351,21 @@ private:
     // saved under; the placeholder "(無題)" while there is neither.
     QString FFileName;
     // The followed file: set by opening, dropping or the command line, never by saving, so a
-    // resume follows the log and not a saved copy. Empty while no file has been opened.
+    // resume follows the log and not a saved copy. Empty while no file has been opened; "-"
+    // for standard input.
     QString FTailFileName;
+    // The stream followed (standard input or a FIFO), kept open from one worker to the next
+    // while the session's source stays the same, so that a resume reads on where the last
+    // worker stopped; null for a file.
+    std::shared_ptr<platform::TPipeStream> FStream;
     // The folder of the last file followed, in this run or (through the settings file) an
     // earlier one; the file dialogs start there. Empty while none is known.
     QString FLastFolder;
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
+    platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
+    platform::TEncoding FDefaultEncoding = platform::TEncoding::Auto;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail
     // Panel 2 says that a pane dropped old lines in the running session.
     bool FDropNoted = false;

@@ -161,6 +161,7 @@ void TMainForm::CreateMenus() {
     miTailStart = NewItem(FileMenu, QStringLiteral("miTailStart"), TailStartCmd);
     miTailEnd = NewItem(FileMenu, QStringLiteral("miTailEnd"), TailEndCmd);
     miTailEnd->setEnabled(false);
+    CreateEncodingMenu();
     N1 = NewSeparator(FileMenu, QStringLiteral("N1"));
     FilePrintItem = NewItem(FileMenu, QStringLiteral("FilePrintItem"), FilePrintCmd);
     N4 = NewSeparator(FileMenu, QStringLiteral("N4"));

@@ -5,6 +5,7 @@
 
 #include "gui/DialogHooks.h"
 #include "platform/FileWrite.h"
+#include "platform/PipeStream.h"
 #include "platform/SysUtils.h"
 
 #include <QDir>
@@ -51,9 +52,15 @@ bool TMainForm::IsFollowedFile(const QString& Name) const {
     return Followed.absoluteFilePath() == Other.absoluteFilePath();
 }
 
+bool TMainForm::DocumentUnnamed() const {
+    return FFileName == SUntitled || (FTailFileName == platform::StandardInputName() &&
+                                      FFileName == platform::StandardInputTitle());
+}
+
 void TMainForm::FileNew(QObject* /*Sender*/) {
     StopTail();
     FTailFileName.clear();
+    FStream.reset();
     SetFileName(SUntitled);
     MainEditor->Clear();
     SubEditor->Clear();
@@ -81,7 +88,7 @@ void TMainForm::FileSave(QObject* Sender) {
     try {
         // Without a name, or when the name Save writes is the followed file itself (a log
         // named *.txt), the document needs a name of its own: the log is never replaced.
-        if (FFileName == SUntitled || IsFollowedFile(WrittenName(FFileName))) {
+        if (DocumentUnnamed() || IsFollowedFile(WrittenName(FFileName))) {
             FileSaveAs(Sender);
             return;
         }

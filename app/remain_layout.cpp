@@ -82,7 +82,11 @@ void TMainForm::CreateControls() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->AddPanel(120, Qt::AlignLeft);
     StatusBar->AddPanel(60, Qt::AlignHCenter);
-    StatusBar->AddPanel(50, Qt::AlignLeft);
+    // Panel 2 fits the longer tail state; the encoding in use (panel 3) runs to the right edge.
+    StatusBar->AddPanel(
+        StatusBar->fontMetrics().horizontalAdvance(QStringLiteral("ファイル追尾中...")) + 12,
+        Qt::AlignLeft);
+    StatusBar->AddPanel(150, Qt::AlignLeft);
 
     Bands->addWidget(StandardToolBar);
     Bands->addWidget(Ruler);

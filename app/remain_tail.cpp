@@ -5,8 +5,8 @@
 #include "app/StatusBar.h"
 #include "app/TailSource.h"
 #include "app/remain.h"
-#include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/PipeStream.h"
 #include "platform/ThreadPriority.h"
 
 #include <QFileInfo>
@@ -21,13 +21,14 @@ const QString Tailing = QStringLiteral("ファイル追尾中...");
 // Panel 2 once a pane has dropped old lines in the session; %1 is the line limit.
 const QString TailingDropped =
     QStringLiteral("ファイル追尾中... 古い行を削除しました (上限 %1 行)");
+// Panel 2 once the writer of a followed stream has closed it.
+const QString StreamEnded = QStringLiteral("入力が終了しました");
 
 // A followed line as pane text. The pane would take a paragraph separator or a frame mark
 // for the end of a line, and shows a line separator as a break, so one line of the file would
 // become several lines of the pane; each such character is shown as the replacement
 // character instead, one for one, so offsets within the line stay the same.
-QString PaneLineText(const QByteArray& Line) {
-    QString Text = platform::AnsiToDisplay(Line);
+QString PaneLineText(QString Text) {
     for (QChar& C : Text)
         if (C == QChar::ParagraphSeparator || C == QChar::LineSeparator || C == QChar(0xFDD0) ||
             C == QChar(0xFDD1))
@@ -56,16 +57,24 @@ void TMainForm::OpenFile(const QString& Name) {
 }
 
 void TMainForm::TailFile(const QString& Name) {
-    // A stream is refused before anything changes: the running session and the panes stay.
-    if (TailSourceOf(Name) == TTailSource::Stream)
-        throw Exception(StreamNotFollowedText(Name));
+    // A socket or device is refused before anything changes: the running session and the
+    // panes stay.
+    if (TailSourceOf(Name) == TTailSource::Device)
+        throw Exception(DeviceNotFollowedText(Name));
+    // The stream followed so far stays open until the new source is: a FIFO opened again has
+    // a reader throughout, so its writer never finds it without one (and ends).
+    const std::shared_ptr<platform::TPipeStream> Previous = std::move(FStream);
     if (!StopTail())
         return;
     FTailFileName = Name;
-    FLastFolder = QFileInfo(Name).absolutePath();
-    OpenDialog.InitialDir = FLastFolder;
-    SaveDialog.InitialDir = FLastFolder;
-    SetFileName(Name);
+    if (Name != platform::StandardInputName()) {
+        FLastFolder = QFileInfo(Name).absolutePath();
+        OpenDialog.InitialDir = FLastFolder;
+        SaveDialog.InitialDir = FLastFolder;
+    }
+    SetFileName(DocumentNameFor(Name));
+    // Each file starts with the default encoding; a choice made for the last one is not kept.
+    FEncodingChoice = FDefaultEncoding;
     MainEditor->setFocus();
     MainEditor->SetModified(false);
     ShowModified(false);
@@ -86,12 +95,23 @@ void TMainForm::StartTail(bool ClearPanes) {
         SubEditor->Clear();
     }
     // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
-    auto Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
+    // A stream is opened once for the session (without waiting for a FIFO's writer) and read
+    // on by each worker.
+    std::unique_ptr<TTailThread> Thread;
+    if (platform::IsStreamName(FTailFileName)) {
+        if (!FStream)
+            FStream = std::make_shared<platform::TPipeStream>(FTailFileName);
+        Thread = std::make_unique<TTailThread>(FStream, true, this);
+    } else {
+        FStream.reset(); // the name no longer stands for the stream (a file took its place)
+        Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
+    }
     // The line limit is part of the options the session starts with.
     MainEditor->SetMaxLines(FTailOptions.MaxLines);
     SubEditor->SetMaxLines(FTailOptions.MaxLines);
     FDropNoted = false;
     Thread->SetOptions(FTailOptions);
+    Thread->SetEncoding(FEncodingChoice);
     FTailThread = Thread.release();
     // A session starts in three steps: the worker is created suspended and configured (above),
     // the user-interface thread pauses 100 ms, and only then is the worker resumed. The pause
@@ -99,6 +119,7 @@ void TMainForm::StartTail(bool ClearPanes) {
     QThread::msleep(100);
     FTailThread->start(platform::ThreadPriorityFor(FTailOptions.Priority));
     StatusBar->SetPanelText(2, Tailing);
+    ShowEncoding();
     miTailStart->setEnabled(false);
     miTailEnd->setEnabled(true);
 }
@@ -118,11 +139,26 @@ bool TMainForm::StopTail() {
 }
 
 void TMainForm::ResumeTail() {
-    if (!platform::FileExists(FTailFileName)) {
-        platform::MessageDlg(QStringLiteral("ファイルが開かれていないか、既に存在しません."),
-                             platform::TMsgDlgType::Warning, {platform::TMsgDlgBtn::OK},
-                             platform::TMsgDlgBtn::OK, QString(), this);
+    const bool Stream = TailSourceOf(FTailFileName) == TTailSource::Stream;
+    if (!Stream && !platform::FileExists(FTailFileName)) {
+        ShowWarning(QStringLiteral("ファイルが開かれていないか、既に存在しません."));
         return;
+    }
+    // A stream that was stopped is read on: what its writer sent meanwhile is shown, as a
+    // stream has no existing content to skip. Standard input that has ended gives nothing
+    // more. A FIFO that has ended, or whose name now stands for a FIFO made anew, is opened
+    // anew and its next writer followed, the old descriptor staying open until then.
+    std::shared_ptr<platform::TPipeStream> Previous;
+    if (Stream && FStream) {
+        if (FTailFileName == platform::StandardInputName()) {
+            if (FStream->Ended()) {
+                ShowWarning(
+                    QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。"));
+                return;
+            }
+        } else if (FStream->Ended() || FStream->Replaced()) {
+            Previous = std::move(FStream);
+        }
     }
     // A resume never shows what the file already holds; AllOutput is put back afterwards,
     // also when the start fails.
@@ -138,15 +174,13 @@ void TMainForm::ResumeTail() {
 }
 
 void TMainForm::AddLines(const TTailBatch& Batch) {
-    // The keyword's byte offsets become pane offsets by converting the bytes before it; the
+    // The worker hands over text with the keyword's offsets in the pane's own unit; the
     // prefix is the same length in both copies of a line.
-    auto PaneLine = [](const QByteArray& Line, int KeywordStart, int KeywordLen) {
+    auto PaneLine = [](const QString& Line, int KeywordStart, int KeywordLen) {
         TPaneLine Result{PaneLineText(Line)};
         if (KeywordLen > 0) {
-            Result.MarkStart =
-                static_cast<int>(platform::AnsiToDisplay(Line.left(KeywordStart)).size());
-            Result.MarkLength = static_cast<int>(
-                platform::AnsiToDisplay(Line.mid(KeywordStart, KeywordLen)).size());
+            Result.MarkStart = KeywordStart;
+            Result.MarkLength = KeywordLen;
         }
         return Result;
     };
@@ -209,8 +243,11 @@ void TMainForm::ShowWarning(const QString& Text) {
 
 void TMainForm::TailEnded(const QString& Failure) {
     // A worker whose loop ended by itself is released, so the window shows the Stopped state
-    // and tailing can be resumed; a failure is shown by the general error handler.
+    // and tailing can be resumed; the end of a stream is told in panel 2, a failure by the
+    // general error handler.
     StopTail();
+    if (Failure.isEmpty() && FStream && FStream->Ended())
+        StatusBar->SetPanelText(2, StreamEnded);
     if (!Failure.isEmpty())
         ShowException(Failure);
 }

@@ -23,7 +23,7 @@ public:
     void AddLines(const TTailBatch& Batch) override {
         QList<TPaneLine> PaneLines;
         for (const TTailLine& Line : Batch.Lines) {
-            PaneLines.append({platform::AnsiToDisplay(Line.MainLine)});
+            PaneLines.append({Line.MainLine});
             Bytes += Line.MainLine.size();
         }
         FPane->AppendLines(PaneLines);

@@ -2,7 +2,8 @@
 // written in UTF-8, Shift_JIS (CP932), EUC-JP and ISO-2022-JP; the detector is asked about
 // every run of 1, 5 and 50 consecutive lines and its accuracy printed per encoding and size.
 // When libuchardet was found at build time it is asked the same questions, for comparison.
-// Then the decoding cost per line. --small for a quick run.
+// Then the decoding cost per line, alone and with the keyword search the worker makes on the
+// decoded text. --small for a quick run.
 
 #include "platform/Encoding.h"
 #include "platform/EncodingDetect.h"
@@ -238,6 +239,61 @@ void DecodeCost(int Rounds) {
                 static_cast<long long>(Check / Rounds));
 }
 
+// Nanoseconds per line for what the worker does with a line now: decode it, then look for a
+// filter word and two keywords in the text. For comparison the path before decoding moved to
+// the worker: the same search on the bytes (multibyte-aware, in the system code page, here
+// UTF-8), then the conversion to text that the window made for the pane.
+void LineCost(int Rounds) {
+    const QString Keywords[] = {QStringLiteral("失敗"), QStringLiteral("ERROR")};
+    const QString Filter = QStringLiteral("DEBUG");
+    std::printf("\nper line, decode then match a filter word and two keywords: ns per line\n");
+    QList<TCase> All(std::begin(Cases), std::end(Cases));
+    All.append({TEncoding::Utf16LE, "UTF-16LE"});
+    for (const TCase& Case : All) {
+        QList<QByteArray> Lines = EncodedCorpus(Case, LogLines());
+        if (Case.Encoding == TEncoding::Iso2022Jp)
+            for (QByteArray& Line : Lines)
+                Line = platform::Iso2022JpToEucJp(Line);
+        qsizetype Check = 0;
+        QElapsedTimer Timer;
+        Timer.start();
+        for (int Round = 0; Round < Rounds; ++Round)
+            for (const QByteArray& Line : Lines) {
+                const QString Text = platform::DecodeText(Case.Encoding, Line);
+                if (Text.contains(Filter))
+                    continue;
+                for (const QString& Keyword : Keywords)
+                    if (const qsizetype At = Text.indexOf(Keyword); At >= 0) {
+                        Check += At;
+                        break;
+                    }
+            }
+        std::printf("  %-12s %8.0f ns  (%lld)\n",
+                    qPrintable(platform::EncodingDisplayName(Case.Encoding)),
+                    double(Timer.nsecsElapsed()) / (double(Rounds) * Lines.size()),
+                    static_cast<long long>(Check / Rounds));
+    }
+    const QList<QByteArray> Utf8 = EncodedCorpus(Cases[0], LogLines());
+    const QByteArray ByteKeywords[] = {Keywords[0].toUtf8(), Keywords[1].toUtf8()};
+    const QByteArray ByteFilter = Filter.toUtf8();
+    qsizetype Check = 0;
+    QElapsedTimer Timer;
+    Timer.start();
+    for (int Round = 0; Round < Rounds; ++Round)
+        for (const QByteArray& Line : Utf8) {
+            if (platform::EncodingPos(TEncoding::Utf8, ByteFilter, Line) > 0)
+                continue;
+            for (const QByteArray& Keyword : ByteKeywords)
+                if (const int At = platform::EncodingPos(TEncoding::Utf8, Keyword, Line)) {
+                    Check += At;
+                    break;
+                }
+            Check += platform::DecodeText(TEncoding::Utf8, Line).size();
+        }
+    std::printf("  %-12s %8.0f ns  (match on bytes, then decode for the pane)\n", "UTF-8",
+                double(Timer.nsecsElapsed()) / (double(Rounds) * Utf8.size()));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -257,5 +313,6 @@ int main(int argc, char* argv[]) {
     std::printf("\nlibuchardet: not found at build time (libuchardet-dev), not compared\n");
 #endif
     DecodeCost(Small ? 10 : 20000);
+    LineCost(Small ? 10 : 20000);
     return 0;
 }

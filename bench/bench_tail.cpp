@@ -38,8 +38,8 @@ public:
     void TailEnded(const QString& Failure) override {
         std::printf("worker ended: %s\n", qPrintable(Failure));
     }
-    std::vector<QByteArray> Lines;
-    std::vector<QByteArray> SubLines;
+    std::vector<QString> Lines;
+    std::vector<QString> SubLines;
     std::vector<Clock::time_point> Arrivals;
 };
 

@@ -1,9 +1,10 @@
 // Fuzz target for the line splitter, which cuts whatever bytes a followed file holds into lines.
-// Property: for any text, code page, line limit and cut into pieces, the lines are those of a
-// simple split of the whole text at once.
+// Property: for any text, code page, encoding, line limit and cut into pieces, the lines are
+// those of a simple split of the whole text at once.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/CodePage.h"
+#include "platform/Encoding.h"
 #include "tail/LineSplitter.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -11,22 +12,38 @@
 
 namespace {
 
-// The whole text at once, written for clarity rather than speed: NUL bytes out; cut at every
-// CR LF, CR or LF; text after the last line end is a line; then every line longer than the
-// limit becomes pieces of whole characters, each as long as fits in the limit (a character
-// longer than the limit alone).
-QList<QByteArray> ReferenceSplit(QByteArray Text, qsizetype Limit) {
-    Text.removeIf([](char C) { return C == '\0'; });
+// The whole text at once, written for clarity rather than speed, in code units (bytes, or two
+// bytes in UTF-16, where an odd last byte is no unit): NUL units out; cut at every CR LF, CR or
+// LF; text after the last line end is a line; then every line longer than the limit becomes
+// pieces of whole characters, each as long as fits in the limit (a character longer than the
+// limit alone).
+QList<QByteArray> ReferenceSplit(const QByteArray& Bytes, qsizetype Limit,
+                                 platform::TEncoding Encoding) {
+    const bool Utf16 =
+        Encoding == platform::TEncoding::Utf16LE || Encoding == platform::TEncoding::Utf16BE;
+    const qsizetype W = Utf16 ? 2 : 1;
+    auto Unit = [&](const QByteArray& S, qsizetype I) {
+        const auto B = [&](qsizetype K) { return static_cast<unsigned char>(S[K]); };
+        if (!Utf16)
+            return int(B(I));
+        return Encoding == platform::TEncoding::Utf16BE ? B(I) << 8 | B(I + 1)
+                                                        : B(I + 1) << 8 | B(I);
+    };
+    QByteArray Text;
+    for (qsizetype I = 0; I + W <= Bytes.size(); I += W)
+        if (Unit(Bytes, I) != 0)
+            Text += Bytes.mid(I, W);
     QList<QByteArray> Raw;
     QByteArray Line;
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '\r' || Text[I] == '\n') {
+    for (qsizetype I = 0; I < Text.size(); I += W) {
+        const int C = Unit(Text, I);
+        if (C == '\r' || C == '\n') {
             Raw.append(Line);
             Line.clear();
-            if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n')
-                ++I;
+            if (C == '\r' && I + W < Text.size() && Unit(Text, I + W) == '\n')
+                I += W;
         } else {
-            Line += Text[I];
+            Line += Text.mid(I, W);
         }
     }
     if (!Line.isEmpty())
@@ -40,7 +57,7 @@ QList<QByteArray> ReferenceSplit(QByteArray Text, qsizetype Limit) {
         }
         QByteArray Piece;
         for (qsizetype I = 0; I < R.size();) {
-            const qsizetype Length = platform::CharLength(R, I);
+            const qsizetype Length = platform::CharLength(Encoding, R, I);
             if (!Piece.isEmpty() && Piece.size() + Length > Limit) {
                 Lines.append(Piece);
                 Piece.clear();
@@ -58,8 +75,12 @@ QList<QByteArray> ReferenceSplit(QByteArray Text, qsizetype Limit) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using platform::TCodePage;
     FuzzedDataProvider Input(Data, Size);
+    using platform::TEncoding;
     platform::SetAnsiCodePage(
         Input.PickValueInArray({TCodePage::Utf8, TCodePage::Cp932, TCodePage::SingleByte}));
+    const TEncoding Encoding =
+        Input.PickValueInArray({TEncoding::Auto, TEncoding::Utf8, TEncoding::ShiftJis,
+                                TEncoding::EucJp, TEncoding::Utf16LE, TEncoding::Utf16BE});
     const qsizetype Limit = Input.ConsumeBool() ? TLineSplitter::DefaultMaxLineLength
                                                 : Input.ConsumeIntegralInRange<qsizetype>(1, 12);
     // Piece sizes, used in turn; 0 feeds an empty piece. Lines are taken after each piece, or
@@ -71,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const QByteArray Text = fuzz::Bytes(Input.ConsumeRemainingBytesAsString());
 
     TLineSplitter Splitter(Limit);
+    Splitter.SetEncoding(Encoding);
     QList<QByteArray> Lines;
     QByteArrayView Line;
     QList<QByteArray> Pieces;
@@ -96,11 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     while (Splitter.NextLine(Line))
         Lines.append(Line.toByteArray());
 
-    const QList<QByteArray> Expected = ReferenceSplit(Text, Limit);
+    const QList<QByteArray> Expected = ReferenceSplit(Text, Limit, Encoding);
     fuzz::Check(Lines == Expected, "the lines are those of a simple split of the whole text",
                 "pieces " + fuzz::Quoted(Pieces) + "\nlimit " + QByteArray::number(Limit) +
                     ", code page " +
-                    QByteArray::number(static_cast<int>(platform::AnsiCodePage())) + "\nlines " +
+                    QByteArray::number(static_cast<int>(platform::AnsiCodePage())) + ", encoding " +
+                    QByteArray::number(static_cast<int>(Encoding)) + "\nlines " +
                     fuzz::Quoted(Lines) + "\nexpected " + fuzz::Quoted(Expected));
     return 0;
 }

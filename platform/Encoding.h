@@ -29,7 +29,8 @@ TEncoding BomEncoding(QByteArrayView Bytes, qsizetype* Length = nullptr);
 
 // Display text of Bytes in Encoding. Bytes that do not form a character, and a character cut
 // at the end, become U+FFFD; nothing is dropped. UTF-16 with an odd last byte decodes that byte as
-// U+FFFD. A BOM is not removed (the caller skips it once, at the start of the file).
+// U+FFFD. A byte-order mark at the start of Bytes is dropped in UTF-8 and UTF-16 (Qt's
+// decoders skip it), so the mark at a file's start never shows in its first line.
 QString DecodeText(TEncoding Encoding, QByteArrayView Bytes);
 // Bytes of Text in Encoding (keywords, tests); a character the encoding lacks becomes the
 // converter's substitute. For ISO-2022-JP the bytes are its EUC-JP form.

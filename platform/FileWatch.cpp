@@ -41,6 +41,10 @@ TFileWatch::TFileWatch(const QString& FileName, bool Notify)
     Rewatch();
 }
 
+TFileWatch::TFileWatch(int ReadableHandle) : FReadable(ReadableHandle) {
+    FWakeEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
 TFileWatch::~TFileWatch() {
     if (FNotify >= 0)
         ::close(FNotify);
@@ -76,8 +80,11 @@ TFileWatch::TWakeReason TFileWatch::Wait(int Milliseconds) {
         nfds_t Count = 0;
         if (FWakeEvent >= 0)
             Fds[Count++] = {FWakeEvent, POLLIN, 0};
+        const nfds_t Events = Count;
         if (FNotify >= 0)
             Fds[Count++] = {FNotify, POLLIN, 0};
+        else if (FReadable >= 0)
+            Fds[Count++] = {FReadable, POLLIN, 0};
         const int Timeout =
             static_cast<int>(std::min<long long>(Left, FWakeEvent >= 0 ? INT_MAX : WakeSliceMs));
         int Ready = 0;
@@ -85,9 +92,12 @@ TFileWatch::TWakeReason TFileWatch::Wait(int Milliseconds) {
             Ready = ::poll(Fds, Count, Timeout);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(Timeout));
-        // A folder event about another file does not end the wait.
-        if (Ready > 0 && FNotify >= 0 && (Fds[Count - 1].revents & POLLIN) && TakeEvents())
-            return TWakeReason::Changed;
+        if (Ready > 0 && Events < Count && Fds[Events].revents != 0) {
+            // A stream is ready when it has data or its writer is gone (POLLHUP, POLLERR); a
+            // folder event about another file does not end the wait.
+            if (FReadable >= 0 || ((Fds[Events].revents & POLLIN) && TakeEvents()))
+                return TWakeReason::Changed;
+        }
         if (FWoken)
             return TWakeReason::Woken;
         if (Left == 0 || (Ready == 0 && Timeout == Left))

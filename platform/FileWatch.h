@@ -5,6 +5,8 @@
 // rotated or recreated log), through inotify. Where no notification comes (a network file
 // system) or none can be set up (no inotify, its limits reached, a folder that cannot be
 // watched), the wait runs to its timeout, so the caller's timed poll still finds the change.
+// A stream (a pipe) is waited on through its descriptor instead: the wait ends when data arrive
+// or the writer closes its end.
 
 #include <QByteArray>
 #include <QString>
@@ -18,18 +20,22 @@ public:
 
     // Watches FileName and its folder. With Notify false no notification is set up at all.
     explicit TFileWatch(const QString& FileName, bool Notify = true);
+    // Waits for ReadableHandle (a pipe's reading end, which stays the caller's) to have
+    // something to read: data, or the end of its writer.
+    explicit TFileWatch(int ReadableHandle);
     ~TFileWatch();
     TFileWatch(const TFileWatch&) = delete;
     TFileWatch& operator=(const TFileWatch&) = delete;
 
-    // True while the file itself is watched; false when only the timeout can end a wait.
-    bool Notifying() const { return FFileWatch >= 0; }
+    // True while the file itself (or the stream) is watched; false when only the timeout can
+    // end a wait.
+    bool Notifying() const { return FFileWatch >= 0 || FReadable >= 0; }
     // Watches the file that now stands under the name (after a rotation put a new one there).
     void Rewatch();
 
-    // Waits until the file or a file of its name in its folder changes, Wake has been called,
-    // or Milliseconds have passed. A change since the last wait ends it at once. Only one
-    // thread waits.
+    // Waits until the file or a file of its name in its folder changes (the stream has
+    // something to read), Wake has been called, or Milliseconds have passed. A change since the
+    // last wait ends it at once. Only one thread waits.
     TWakeReason Wait(int Milliseconds);
     // Ends the current wait and every later one at once. Callable from any thread.
     void Wake();
@@ -44,6 +50,7 @@ private:
     int FFileWatch = -1;
     int FFolderWatch = -1;
     int FWakeEvent = -1; // eventfd that Wake signals
+    int FReadable = -1;  // the stream's descriptor, not ours to close
     std::atomic<bool> FWoken{false};
 };
 

@@ -38,7 +38,7 @@ bool SameName(const QByteArray& A, const QByteArray& B) {
 }
 
 // CR LF, a CR alone and an LF alone each end a line, whichever editor wrote the file.
-QList<TProfileLine> SplitLines(const QByteArray& Data) {
+QList<TProfileLine> SplitLines(QByteArrayView Data) {
     QList<TProfileLine> Lines;
     qsizetype Start = 0;
     while (Start < Data.size()) {
@@ -46,13 +46,14 @@ QList<TProfileLine> SplitLines(const QByteArray& Data) {
         while (End < Data.size() && Data[End] != '\r' && Data[End] != '\n')
             ++End;
         if (End == Data.size()) {
-            Lines.append({Data.mid(Start), QByteArray()});
+            Lines.append({Data.sliced(Start).toByteArray(), QByteArray()});
             break;
         }
         const qsizetype Next = (Data[End] == '\r' && End + 1 < Data.size() && Data[End + 1] == '\n')
                                    ? End + 2
                                    : End + 1;
-        Lines.append({Data.mid(Start, End - Start), Data.mid(End, Next - End)});
+        Lines.append({Data.sliced(Start, End - Start).toByteArray(),
+                      Data.sliced(End, Next - End).toByteArray()});
         Start = Next;
     }
     return Lines;
@@ -87,6 +88,15 @@ QByteArray ReadAll(const QString& FileName, bool& Exists) {
     return Exists ? File.readAll() : QByteArray();
 }
 
+// A UTF-8 byte-order mark that an editor put at the file's start belongs to no line, or the
+// first section's header would not be seen; a rewrite keeps it.
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+
+QByteArrayView WithoutBom(const QByteArray& Data) {
+    return Data.startsWith(Utf8Bom) ? QByteArrayView(Data).sliced(Utf8Bom.size())
+                                    : QByteArrayView(Data);
+}
+
 [[noreturn]] void RaiseWriteError(const QString& FileName) {
     throw Exception(
         QStringLiteral("%1 に書き込めません").arg(QFileInfo(FileName).absoluteFilePath()));
@@ -97,7 +107,7 @@ QByteArray ReadAll(const QString& FileName, bool& Exists) {
 QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& Key,
                                    const QByteArray& Default, const QString& FileName) {
     bool Exists = false;
-    const QList<TProfileLine> Lines = SplitLines(ReadAll(FileName, Exists));
+    const QList<TProfileLine> Lines = SplitLines(WithoutBom(ReadAll(FileName, Exists)));
     bool InSection = false;
     bool SeenSection = false;
     for (const TProfileLine& Line : Lines) {
@@ -127,7 +137,7 @@ void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
     const QByteArray Old = ReadAll(FileName, Exists);
     if (!Exists && QFileInfo::exists(FileName))
         RaiseWriteError(FileName); // present but unreadable: rewriting it would lose its content
-    QList<TProfileLine> Lines = SplitLines(Old);
+    QList<TProfileLine> Lines = SplitLines(WithoutBom(Old));
 
     // New lines follow the file's own line breaks; a new file gets the platform's.
     QByteArray Break = "\n";
@@ -185,9 +195,14 @@ void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
 
     QByteArray Data;
     Data.reserve(Old.size() + NewLine.size() + Section.size() + 8);
+    if (Old.startsWith(Utf8Bom))
+        Data += Utf8Bom;
     for (const TProfileLine& Line : Lines)
         Data += Line.Text + Line.Break;
+    WriteProfileFile(FileName, Data);
+}
 
+void WriteProfileFile(const QString& FileName, const QByteArray& Data) {
     QSaveFile File(FileName);
     // A folder that refuses a new file (read-only for the user) while the file itself accepts
     // writes: the file is written in place rather than not at all.

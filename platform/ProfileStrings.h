@@ -1,8 +1,10 @@
 #pragma once
 
 // Profile strings: named values in sections of an INI-style text file. Sections and keys are
-// compared without regard to ASCII case; values are bytes in the ANSI code page and come back
-// exactly as written (quotes included). CR LF, a CR alone and an LF alone each end a line. Every
+// compared without regard to ASCII case; values are bytes and come back exactly as written
+// (quotes included): which encoding they are in is the caller's concern. A UTF-8 byte-order
+// mark at the file's start is no part of its first line. CR LF, a CR alone and an LF alone each
+// end a line. Every
 // call reads or writes the file itself; nothing is cached. A write replaces the file through a new
 // file renamed over the old one, so a crash in the middle never leaves a half-written file; only
 // where the folder refuses a new file but the file itself accepts writes is the file written in
@@ -27,5 +29,9 @@ QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& 
 // on one line); the file is then left as it was.
 void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
                                const QByteArray& Value, const QString& FileName);
+
+// Replaces the whole file with Data, as a write of one value does (a new file renamed over
+// the old, or in place where the folder refuses a new file). Throws as above.
+void WriteProfileFile(const QString& FileName, const QByteArray& Data);
 
 } // namespace platform

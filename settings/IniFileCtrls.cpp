@@ -1,12 +1,42 @@
 #include "settings/IniFileCtrls.h"
 
+#include "platform/CodePage.h"
+#include "platform/EncodingDetect.h"
 #include "platform/Files.h"
 #include "platform/ProfileStrings.h"
 #include "settings/IntText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+QByteArray ReadWhole(const QString& FileName) {
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// The encoding a settings file's text is in; see the header.
+platform::TEncoding TextEncodingOf(const QByteArray& Data) {
+    using platform::TEncoding;
+    if (platform::IsValidUtf8(Data))
+        return TEncoding::Utf8;
+    if (platform::AnsiCodePage() != platform::TCodePage::Utf8)
+        return TEncoding::System;
+    const TEncoding Found = platform::DetectEncoding(Data);
+    return Found == TEncoding::Auto ? TEncoding::System : Found;
+}
+
+// True when bytes in Encoding are already bytes in the system code page.
+bool IsSystemCodePage(platform::TEncoding Encoding) {
+    return Encoding == platform::TEncoding::System ||
+           (Encoding == platform::TEncoding::Utf8 &&
+            platform::AnsiCodePage() == platform::TCodePage::Utf8);
+}
+
+} // namespace
 
 QString TIniFileEx::WindowsDirectory() {
     return QStringLiteral("/etc");
@@ -29,19 +59,46 @@ TIniFileEx::TIniFileEx(const QString& FileName) {
     for (const QString& Candidate : Candidates)
         if (platform::FileExists(Candidate)) {
             FFileName = Candidate;
+            FEncoding = TextEncodingOf(ReadWhole(FFileName));
             return;
         }
     throw EInitializeException(QStringLiteral("'%1' は存在しません.").arg(Bare));
 }
 
+QByteArray TIniFileEx::ToAnsi(const QByteArray& Stored) const {
+    if (IsSystemCodePage(FEncoding))
+        return Stored;
+    return platform::DisplayToAnsi(platform::DecodeText(FEncoding, Stored));
+}
+
+QByteArray TIniFileEx::FromAnsi(const QByteArray& Value) const {
+    if (IsSystemCodePage(platform::TEncoding::Utf8))
+        return Value;
+    return platform::AnsiToDisplay(Value).toUtf8();
+}
+
+void TIniFileEx::MakeUtf8() {
+    if (FEncoding == platform::TEncoding::Utf8)
+        return;
+    const QByteArray Data = ReadWhole(FFileName);
+    if (!platform::IsValidUtf8(Data))
+        platform::WriteProfileFile(FFileName, platform::DecodeText(FEncoding, Data).toUtf8());
+    FEncoding = platform::TEncoding::Utf8;
+}
+
 QByteArray TIniFileEx::ReadString(const QByteArray& Section, const QByteArray& Key,
                                   const QByteArray& Default) const {
-    return platform::GetPrivateProfileString(Section, Key, Default, FFileName);
+    // No value holds a line break, so this one tells a missing key from an empty value; the
+    // default is given back as it is.
+    const QByteArray Missing("\n");
+    const QByteArray Stored = platform::GetPrivateProfileString(Section, Key, Missing, FFileName);
+    return Stored == Missing ? Default : ToAnsi(Stored);
 }
 
 void TIniFileEx::WriteString(const QByteArray& Section, const QByteArray& Key,
                              const QByteArray& Value) {
-    platform::WritePrivateProfileString(Section, Key, Value, FFileName);
+    MakeUtf8();
+    platform::WritePrivateProfileString(Section, Key, FromAnsi(Value), FFileName);
 }
 
 std::int32_t TIniFileEx::ReadInteger(const QByteArray& Section, const QByteArray& Key,

@@ -1,8 +1,16 @@
 #pragma once
 
 // The settings file: a profile file found by a search over several directories, read and
-// written key by key through the profile-string functions (nothing is cached here).
+// written key by key through the profile-string functions (no value is cached here).
+//
+// Values are given and taken as bytes in the system code page, as the rest of the program
+// holds them; the file itself is written in UTF-8. It is read as UTF-8 when it is valid UTF-8;
+// otherwise it was written in a code page, which is taken to be the system code page, or where
+// that is UTF-8 (which the file is not), the Japanese encoding its bytes tell: a file written
+// under a Shift_JIS locale or brought from a Windows machine keeps its Japanese keywords. The
+// first write turns such a file into UTF-8 whole, its other lines included.
 
+#include "platform/Encoding.h"
 #include "platform/SysUtils.h"
 
 #include <QByteArray>
@@ -26,6 +34,9 @@ public:
     explicit TIniFileEx(const QString& FileName);
 
     const QString& FileName() const { return FFileName; }
+    // The encoding the file's text is read in (UTF-8, the system code page, or the encoding
+    // detected); UTF-8 after a write.
+    platform::TEncoding TextEncoding() const { return FEncoding; }
 
     QByteArray ReadString(const QByteArray& Section, const QByteArray& Key,
                           const QByteArray& Default) const;
@@ -45,5 +56,12 @@ public:
     static QString SystemDirectory();
 
 private:
+    // The file's value as bytes in the system code page, and the other way.
+    QByteArray ToAnsi(const QByteArray& Stored) const;
+    QByteArray FromAnsi(const QByteArray& Value) const;
+    // Rewrites the whole file in UTF-8 when it is in another encoding.
+    void MakeUtf8();
+
     QString FFileName;
+    platform::TEncoding FEncoding = platform::TEncoding::Utf8;
 };

@@ -84,3 +84,35 @@ TTailOptions DefaultTailOptions() {
     Options.MaxLines = DefMaxLines;
     return Options;
 }
+
+namespace {
+struct TEncodingName {
+    platform::TEncoding Encoding;
+    const char* Name;
+};
+constexpr TEncodingName EncodingNames[] = {
+    {platform::TEncoding::Auto, "Auto"},
+    {platform::TEncoding::Utf8, "UTF-8"},
+    {platform::TEncoding::ShiftJis, "Shift_JIS"},
+    {platform::TEncoding::EucJp, "EUC-JP"},
+    {platform::TEncoding::Utf16LE, "UTF-16LE"},
+    {platform::TEncoding::Utf16BE, "UTF-16BE"},
+    {platform::TEncoding::Iso2022Jp, "ISO-2022-JP"},
+    {platform::TEncoding::System, "System"},
+};
+} // namespace
+
+QByteArray EncodingSettingName(platform::TEncoding Encoding) {
+    for (const TEncodingName& Entry : EncodingNames)
+        if (Entry.Encoding == Encoding)
+            return Entry.Name;
+    return "Auto";
+}
+
+platform::TEncoding EncodingFromSetting(const QByteArray& Name, platform::TEncoding Default) {
+    const QByteArray Trimmed = Name.trimmed();
+    for (const TEncodingName& Entry : EncodingNames)
+        if (Trimmed.compare(Entry.Name, Qt::CaseInsensitive) == 0)
+            return Entry.Encoding;
+    return Default;
+}

@@ -2,6 +2,7 @@
 
 // Where the settings file is and what it holds for a key that is missing.
 
+#include "platform/Encoding.h"
 #include "tail/redefines.h"
 
 #include <QString>
@@ -38,6 +39,13 @@ bool MakeSettingsFolder(const QString& FileName);
 // detection, 1000 ms, normal priority, red bold keywords, DefMaxLines lines, everything else
 // off or empty.
 TTailOptions DefaultTailOptions();
+
+// The encoding a newly opened file is read in, as "[Tail] Encoding" holds it: "Auto" (decide
+// from the file), "UTF-8", "Shift_JIS", "EUC-JP", "UTF-16LE", "UTF-16BE", "ISO-2022-JP" or
+// "System" (the system code page). Read without regard to ASCII case; any other text reads as
+// Default.
+QByteArray EncodingSettingName(platform::TEncoding Encoding);
+platform::TEncoding EncodingFromSetting(const QByteArray& Name, platform::TEncoding Default);
 
 // Defaults of the keys that have one other than zero, false or empty.
 constexpr bool DefCheckFileSize = true;

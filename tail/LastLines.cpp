@@ -7,13 +7,35 @@
 
 namespace {
 
-constexpr std::int64_t ChunkSize = 256 * 1024;
+constexpr std::int64_t ChunkSize = 256 * 1024; // whole UTF-16 code units
+
+// The code units line ends are made of: bytes, or in UTF-16 units of two bytes, counted from
+// the file's start, in the byte order of the encoding.
+struct TUnits {
+    explicit TUnits(platform::TEncoding Encoding)
+        : Size(Encoding == platform::TEncoding::Utf16LE || Encoding == platform::TEncoding::Utf16BE
+                   ? 2
+                   : 1),
+          BigEndian(Encoding == platform::TEncoding::Utf16BE) {}
+    char16_t At(const char* Data, qsizetype I) const {
+        const auto* Bytes = reinterpret_cast<const unsigned char*>(Data);
+        if (Size == 1)
+            return Bytes[I];
+        return BigEndian ? char16_t(Bytes[I] << 8 | Bytes[I + 1])
+                         : char16_t(Bytes[I + 1] << 8 | Bytes[I]);
+    }
+    std::int64_t Aligned(std::int64_t Offset) const { return Offset - Offset % Size; }
+
+    int Size;
+    bool BigEndian;
+};
 
 // The pieces the line splitter makes of the line that Stream holds from Start to End (its line
 // end not included): 1 unless the line is longer than MaxLineLength.
 std::int64_t PiecesOfLine(const platform::TReadStream& Stream, std::int64_t Start, std::int64_t End,
-                          qsizetype MaxLineLength) {
+                          qsizetype MaxLineLength, platform::TEncoding Encoding) {
     TLineSplitter Splitter(MaxLineLength);
+    Splitter.SetEncoding(Encoding);
     std::int64_t Pieces = 0;
     QByteArrayView Piece;
     for (std::int64_t At = Start; At < End; At += ChunkSize) {
@@ -30,16 +52,17 @@ std::int64_t PiecesOfLine(const platform::TReadStream& Stream, std::int64_t Star
 // Counts the lines of a text read in chunks, as the line splitter cuts them.
 class TLineCounter {
 public:
-    TLineCounter(const platform::TReadStream& Stream, qsizetype MaxLineLength)
-        : FStream(Stream), FMaxLineLength(MaxLineLength) {}
+    TLineCounter(const platform::TReadStream& Stream, qsizetype MaxLineLength,
+                 platform::TEncoding Encoding)
+        : FStream(Stream), FMaxLineLength(MaxLineLength), FEncoding(Encoding), FUnits(Encoding) {}
 
     // The next chunk, which begins at Offset.
     void Add(const char* Data, qsizetype Size, std::int64_t Offset) {
         // Most chunks of a log hold only LF line ends and no NUL byte, and all their lines are
         // shorter than a chunk: counting the LFs is enough there.
         const size_t Length = static_cast<size_t>(Size);
-        if (!FAfterCr && FMaxLineLength >= ChunkSize && !std::memchr(Data, '\r', Length) &&
-            !std::memchr(Data, '\0', Length)) {
+        if (FUnits.Size == 1 && !FAfterCr && FMaxLineLength >= ChunkSize &&
+            !std::memchr(Data, '\r', Length) && !std::memchr(Data, '\0', Length)) {
             const void* First = std::memchr(Data, '\n', Length);
             if (!First) {
                 FLineLength += Size;
@@ -59,20 +82,20 @@ public:
             FLineLength = Size - (Last - Data) - 1;
             return;
         }
-        for (qsizetype I = 0; I < Size; ++I) {
-            const char C = Data[I];
-            if (C == '\0')
+        for (qsizetype I = 0; I + FUnits.Size <= Size; I += FUnits.Size) {
+            const char16_t C = FUnits.At(Data, I);
+            if (C == u'\0')
                 continue; // no text: neither a character nor a line end
-            if (C == '\n' && FAfterCr) {
+            if (C == u'\n' && FAfterCr) {
                 FAfterCr = false;
-                FLineStart = Offset + I + 1;
+                FLineStart = Offset + I + FUnits.Size;
                 continue;
             }
-            FAfterCr = C == '\r';
-            if (C == '\n' || C == '\r')
+            FAfterCr = C == u'\r';
+            if (C == u'\n' || C == u'\r')
                 EndLine(Offset + I);
             else
-                ++FLineLength;
+                FLineLength += FUnits.Size;
         }
     }
     // The text ended: an unfinished last line counts too.
@@ -86,49 +109,53 @@ private:
     // A line end at At ends the line that began at FLineStart.
     void EndLine(std::int64_t At) {
         FLines += FLineLength > FMaxLineLength
-                      ? PiecesOfLine(FStream, FLineStart, At, FMaxLineLength)
+                      ? PiecesOfLine(FStream, FLineStart, At, FMaxLineLength, FEncoding)
                       : 1;
-        FLineStart = At + 1;
+        FLineStart = At + FUnits.Size;
         FLineLength = 0;
     }
 
     const platform::TReadStream& FStream;
     qsizetype FMaxLineLength;
+    platform::TEncoding FEncoding;
+    TUnits FUnits;
     std::int64_t FLines = 0;
     std::int64_t FLineStart = 0;  // offset where the current line began
-    std::int64_t FLineLength = 0; // its text so far, NUL bytes not counted
-    bool FAfterCr = false;        // the last byte that was not NUL was a CR
+    std::int64_t FLineLength = 0; // its text so far in bytes, NUL units not counted
+    bool FAfterCr = false;        // the last unit that was not NUL was a CR
 };
 
 } // namespace
 
 std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t End,
-                              std::int64_t Count, const std::atomic<bool>& Running) {
+                              std::int64_t Count, platform::TEncoding Encoding,
+                              const std::atomic<bool>& Running) {
     // Going backwards, each line end passed completes one more of the last lines, except the
-    // one that ends the text (nothing but NUL bytes after it), which ends the last line itself.
+    // one that ends the text (nothing but NUL units after it), which ends the last line itself.
+    const TUnits Units(Encoding);
     std::int64_t Passed = 0;
     bool TextAfter = false;
-    bool LfAfter = false; // the next byte that is not NUL is an LF
-    for (std::int64_t To = End; To > 0 && Running;) {
+    bool LfAfter = false; // the next unit that is not NUL is an LF
+    for (std::int64_t To = Units.Aligned(End); To > 0 && Running;) {
         const std::int64_t From = std::max<std::int64_t>(0, To - ChunkSize);
         const QByteArray Bytes = Stream.ReadAt(From, To - From);
         if (Bytes.size() != To - From)
             return 0; // the file became shorter: show it from its beginning
-        for (qsizetype I = Bytes.size() - 1; I >= 0; --I) {
-            const char C = Bytes.at(I);
-            if (C == '\0')
+        for (qsizetype I = Bytes.size() - Units.Size; I >= 0; I -= Units.Size) {
+            const char16_t C = Units.At(Bytes.constData(), I);
+            if (C == u'\0')
                 continue;
-            if (C == '\r' && LfAfter) {
+            if (C == u'\r' && LfAfter) {
                 LfAfter = false; // the CR of a CR LF, one line end with its LF
                 continue;
             }
-            LfAfter = C == '\n';
-            if (C != '\n' && C != '\r') {
+            LfAfter = C == u'\n';
+            if (C != u'\n' && C != u'\r') {
                 TextAfter = true;
                 continue;
             }
             if (TextAfter && ++Passed == Count)
-                return From + I + 1;
+                return From + I + Units.Size;
             TextAfter = true;
         }
         To = From;
@@ -137,8 +164,9 @@ std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t 
 }
 
 std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t End,
-                        qsizetype MaxLineLength, const std::atomic<bool>& Running) {
-    TLineCounter Counter(Stream, MaxLineLength);
+                        qsizetype MaxLineLength, platform::TEncoding Encoding,
+                        const std::atomic<bool>& Running) {
+    TLineCounter Counter(Stream, MaxLineLength, Encoding);
     for (std::int64_t At = 0; At < End && Running; At += ChunkSize) {
         const QByteArray Bytes = Stream.ReadAt(At, std::min(ChunkSize, End - At));
         if (Bytes.isEmpty())
@@ -149,11 +177,11 @@ std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t End,
 }
 
 TLastLines FindLastLines(const platform::TReadStream& Stream, std::int64_t End, std::int64_t Count,
-                         bool CountBefore, qsizetype MaxLineLength,
+                         bool CountBefore, qsizetype MaxLineLength, platform::TEncoding Encoding,
                          const std::atomic<bool>& Running) {
     TLastLines Result;
-    Result.Start = StartOfLastLines(Stream, End, Count, Running);
+    Result.Start = StartOfLastLines(Stream, End, Count, Encoding, Running);
     if (CountBefore && Result.Start > 0)
-        Result.LinesBefore = CountLines(Stream, Result.Start, MaxLineLength, Running);
+        Result.LinesBefore = CountLines(Stream, Result.Start, MaxLineLength, Encoding, Running);
     return Result;
 }

@@ -2,9 +2,11 @@
 
 // Where a file's last lines begin, and how many lines come before them, so that a big file
 // shown whole (AllOutput) shows at once the lines a pane keeps, numbered as their place in the
-// file. Lines are those the line splitter cuts: a line ends at CR LF, CR or LF, NUL bytes are
-// no text, and a line longer than the splitter's limit counts as its pieces.
+// file. Lines are those the line splitter cuts in the file's encoding: a line ends at CR LF, CR
+// or LF (in UTF-16, code units of two bytes from the file's start), NUL units are no text, and
+// a line longer than the splitter's limit counts as its pieces.
 
+#include "platform/Encoding.h"
 #include "platform/Files.h"
 
 #include <QtGlobal>
@@ -23,14 +25,16 @@ struct TLastLines {
 // beginning. Running is looked at between chunks: once it is false the search ends early, and
 // its result is not to be used.
 TLastLines FindLastLines(const platform::TReadStream& Stream, std::int64_t End, std::int64_t Count,
-                         bool CountBefore, qsizetype MaxLineLength,
+                         bool CountBefore, qsizetype MaxLineLength, platform::TEncoding Encoding,
                          const std::atomic<bool>& Running);
 
 // The offset where the last Count lines of the first End bytes begin (0 when there are no more
 // lines than that); a last line without its line end counts as a line.
 std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t End,
-                              std::int64_t Count, const std::atomic<bool>& Running);
+                              std::int64_t Count, platform::TEncoding Encoding,
+                              const std::atomic<bool>& Running);
 
 // The lines in the first End bytes of Stream; End is 0 or just past a line end.
 std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t End,
-                        qsizetype MaxLineLength, const std::atomic<bool>& Running);
+                        qsizetype MaxLineLength, platform::TEncoding Encoding,
+                        const std::atomic<bool>& Running);

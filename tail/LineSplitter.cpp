@@ -1,32 +1,40 @@
 #include "tail/LineSplitter.h"
 
-#include "platform/CodePage.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// The longest character of any code page, in bytes.
+// The longest character of any encoding, in bytes.
 constexpr qsizetype MaxCharBytes = 4;
 
-// The last character boundary at or before Limit in Text, walking from Start (a boundary);
-// at least one whole character past Start.
-qsizetype CharBoundaryBefore(const QByteArray& Text, qsizetype Start, qsizetype Limit) {
-    qsizetype P = Start;
-    while (P < Text.size()) {
-        const qsizetype Next = P + platform::CharLength(Text, P);
-        if (Next > Limit)
-            break;
-        P = Next;
-    }
-    return P > Start ? P : Start + platform::CharLength(Text, Start);
+bool IsUtf16(platform::TEncoding Encoding) {
+    return Encoding == platform::TEncoding::Utf16LE || Encoding == platform::TEncoding::Utf16BE;
 }
 
 } // namespace
 
 TLineSplitter::TLineSplitter(qsizetype MaxLineLength) {
     SetMaxLineLength(MaxLineLength);
+}
+
+void TLineSplitter::SetEncoding(platform::TEncoding Encoding) {
+    FEncoding = Encoding;
+    FBigEndian = Encoding == platform::TEncoding::Utf16BE;
+    const int Unit = IsUtf16(Encoding) ? 2 : 1;
+    if (Unit != FUnit) {
+        // What is held keeps its bytes; only whole code units stay in the buffer.
+        if (Unit == 1) {
+            if (!FOdd.isEmpty() && FOdd.at(0) != '\0')
+                FBuffer += FOdd;
+            FOdd.clear();
+        } else if ((FBuffer.size() - FStart) % 2 != 0) {
+            FOdd = FBuffer.right(1);
+            FBuffer.chop(1);
+        }
+        FUnit = Unit;
+    }
+    FScan = FStart;
 }
 
 void TLineSplitter::Feed(QByteArrayView Piece) {
@@ -39,16 +47,53 @@ void TLineSplitter::Feed(QByteArrayView Piece) {
     }
     const char* P = Piece.data();
     const char* const End = P + Piece.size();
-    while (P < End) {
-        const void* Nul = std::memchr(P, '\0', static_cast<size_t>(End - P));
-        const char* const Stop = Nul ? static_cast<const char*>(Nul) : End;
-        FBuffer.append(P, Stop - P);
-        P = Stop < End ? Stop + 1 : End;
+    if (FUnit == 1) {
+        while (P < End) {
+            const void* Nul = std::memchr(P, '\0', static_cast<size_t>(End - P));
+            const char* const Stop = Nul ? static_cast<const char*>(Nul) : End;
+            FBuffer.append(P, Stop - P);
+            P = Stop < End ? Stop + 1 : End;
+        }
+        return;
     }
+    // UTF-16: whole code units go into the buffer, NUL units are dropped, and a last byte
+    // waits for the other half of its unit.
+    if (!FOdd.isEmpty() && P < End) {
+        const char Unit[2] = {FOdd.at(0), *P++};
+        FOdd.clear();
+        if (Unit[0] != '\0' || Unit[1] != '\0')
+            FBuffer.append(Unit, 2);
+    }
+    const char* Run = P;
+    for (; End - P >= 2; P += 2) {
+        if (P[0] == '\0' && P[1] == '\0') {
+            FBuffer.append(Run, P - Run);
+            Run = P + 2;
+        }
+    }
+    FBuffer.append(Run, P - Run);
+    if (P < End)
+        FOdd = QByteArray(P, 1);
 }
 
 void TLineSplitter::Finish() {
     FFinal = true;
+}
+
+char16_t TLineSplitter::UnitAt(qsizetype I) const {
+    const auto* Data = reinterpret_cast<const unsigned char*>(FBuffer.constData());
+    if (FUnit == 1)
+        return Data[I];
+    return FBigEndian ? char16_t(Data[I] << 8 | Data[I + 1]) : char16_t(Data[I + 1] << 8 | Data[I]);
+}
+
+qsizetype TLineSplitter::FindUnitLineEnd(qsizetype I, qsizetype End) const {
+    for (; I < End; I += FUnit) {
+        const char16_t C = UnitAt(I);
+        if (C == u'\r' || C == u'\n')
+            return I;
+    }
+    return I;
 }
 
 bool TLineSplitter::NextLine(QByteArrayView& Line) {
@@ -57,10 +102,10 @@ bool TLineSplitter::NextLine(QByteArrayView& Line) {
     // The end of a line already given: the LF after its CR, or the line end after its last
     // piece (which is not an empty line of its own).
     while (FSkip != TSkip::None && FStart < Size) {
-        const char C = Data[FStart];
-        if (C == '\n' || (C == '\r' && FSkip == TSkip::LineEnd)) {
-            ++FStart;
-            FSkip = C == '\r' ? TSkip::Lf : TSkip::None;
+        const char16_t C = UnitAt(FStart);
+        if (C == u'\n' || (C == u'\r' && FSkip == TSkip::LineEnd)) {
+            FStart += FUnit;
+            FSkip = C == u'\r' ? TSkip::Lf : TSkip::None;
         } else {
             FSkip = TSkip::None;
         }
@@ -79,15 +124,17 @@ bool TLineSplitter::NextLine(QByteArrayView& Line) {
     // makes the line too long.
     const bool MayBeTooLong = Size - FStart > FMaxLineLength;
     const qsizetype ScanEnd = MayBeTooLong ? FStart + FMaxLineLength + 1 : Size;
-    qsizetype I = FScan;
-    while (I < ScanEnd && Data[I] != '\r' && Data[I] != '\n')
-        ++I;
+    const qsizetype I = FindLineEnd(FScan, ScanEnd);
     if (I < ScanEnd) {
         Line = QByteArrayView(Data + FStart, I - FStart);
-        if (Data[I] == '\r' && I + 1 == Size)
-            FSkip = TSkip::Lf; // the LF of this CR LF may begin the next piece
-        I += (Data[I] == '\r' && I + 1 < Size && Data[I + 1] == '\n') ? 2 : 1;
-        FStart = FScan = I;
+        qsizetype Next = I + FUnit;
+        if (UnitAt(I) == u'\r') {
+            if (Next == Size)
+                FSkip = TSkip::Lf; // the LF of this CR LF may begin the next piece
+            else if (UnitAt(Next) == u'\n')
+                Next += FUnit;
+        }
+        FStart = FScan = Next;
         return true;
     }
     if (!MayBeTooLong) {
@@ -104,10 +151,10 @@ bool TLineSplitter::NextLine(QByteArrayView& Line) {
     // bounded whatever the line; a piece ends at the last character boundary within the limit.
     const qsizetype Limit = FStart + FMaxLineLength;
     if (Size - Limit < MaxCharBytes && !FFinal) {
-        FScan = ScanEnd;
+        FScan = I;    // scanned up to here (a code unit boundary)
         return false; // the character at the cut may go on in the next piece
     }
-    const qsizetype Cut = CharBoundaryBefore(FBuffer, FStart, Limit);
+    const qsizetype Cut = platform::CharBoundaryBefore(FEncoding, FBuffer, FStart, Limit);
     Line = QByteArrayView(Data + FStart, Cut - FStart);
     FStart = FScan = Cut;
     FSkip = TSkip::LineEnd;
@@ -116,6 +163,7 @@ bool TLineSplitter::NextLine(QByteArrayView& Line) {
 
 void TLineSplitter::Clear() {
     FBuffer.clear();
+    FOdd.clear();
     FStart = FScan = 0;
     FSkip = TSkip::None;
     FFinal = false;

@@ -1,6 +1,7 @@
 #include "tail/retail.h"
 
 #include "platform/Synchronize.h"
+#include "platform/SysUtils.h"
 #include "platform/ThreadPriority.h"
 #include "tail/LastLines.h"
 
@@ -13,18 +14,6 @@
 namespace {
 
 const QString MissingFileWarning = QStringLiteral("指定されたファイルが見つかりません。");
-
-QString FailureText(std::exception_ptr Failure) {
-    try {
-        std::rethrow_exception(Failure);
-    } catch (const Exception& E) {
-        return E.Message();
-    } catch (const std::exception& E) {
-        return QString::fromLocal8Bit(E.what());
-    } catch (...) {
-        return QStringLiteral("追尾中に不明なエラーが発生しました");
-    }
-}
 
 } // namespace
 
@@ -72,6 +61,8 @@ void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
 }
 
 void TTailThread::SetChangeNotification(bool On) {
+    if (FPipe)
+        return;
     FWatch = std::make_unique<platform::TFileWatch>(FFileName, On);
     if (!FRunning)
         FWatch->Wake();
@@ -103,6 +94,10 @@ void TTailThread::Execute() {
 }
 
 void TTailThread::TailLoop() {
+    if (FPipe) {
+        StreamLoop();
+        return;
+    }
     if (!platform::FileExists(FFileName)) {
         if (!FRunning)
             return; // stopped before it ran: no warning for a session already over
@@ -119,16 +114,19 @@ void TTailThread::TailLoop() {
     }
     FCounter = 1;
     try {
+        SampleEncoding();
+        ApplyEncodingChoice();
         // Existing content is skipped by moving to the end, never by reading it; only its first
         // bytes are kept, to tell a rewrite later.
         if (!FAllOutput) {
-            FStream->Seek(FStream->Size());
+            FStream->Seek(AlignedPosition(FStream->Size()));
             FFingerprint.TakeFrom(*FStream);
         } else {
             // A file longer than a pane holds is shown from where its last pane's worth of
             // lines begins, found by reading backwards; the lines keep their numbers in the file.
-            const TLastLines Last = FindLastLines(*FStream, FStream->Size(), FMaxLines, FOutCounter,
-                                                  FLineSplitter.MaxLineLength(), FRunning);
+            const TLastLines Last =
+                FindLastLines(*FStream, FStream->Size(), FMaxLines, FOutCounter,
+                              FLineSplitter.MaxLineLength(), FLineSplitter.Encoding(), FRunning);
             if (Last.Start > 0 && FRunning) {
                 FStream->Seek(Last.Start);
                 FFingerprint.TakeFrom(*FStream);
@@ -145,7 +143,8 @@ void TTailThread::TailLoop() {
         // Stopped: whatever was read and not handed over is dropped.
         FReadPosition = FStream->Position();
     } catch (...) {
-        ReportEnd(FailureText(std::current_exception()));
+        ReportEnd(ExceptionText(std::current_exception(),
+                                QStringLiteral("追尾中に不明なエラーが発生しました")));
     }
 }
 
@@ -214,7 +213,7 @@ bool TTailThread::CheckChanged() {
             RestartFromBeginning();
             FLastSize = Size;
         } else {
-            const std::int64_t Resume = FFingerprint.ResumeAt(*FStream);
+            const std::int64_t Resume = AlignedPosition(FFingerprint.ResumeAt(*FStream));
             if (Resume < FStream->Position())
                 SeekBack(Resume);
         }
@@ -234,6 +233,7 @@ void TTailThread::RestartFromBeginning() {
     SeekBack(0);
     FLastSize = 0;
     FFingerprint.Clear();
+    FDecoder.Restart();
 }
 
 void TTailThread::ReadNewText() {
@@ -241,26 +241,34 @@ void TTailThread::ReadNewText() {
     // and the splitter joins a line cut by a chunk boundary, so the lines are those of a single
     // read. Lines go over in batches; a stop takes effect between two batches, and the rest of
     // the piece is not read.
+    // A new encoding chosen meanwhile applies from this read on.
+    ApplyEncodingChoice();
     std::int64_t Remaining = FStream->Size() - FStream->Position();
     const std::int64_t FirstNumber = FCounter;
     bool Grew = false;
     QByteArrayView Line;
     while (Remaining > 0 && FRunning) {
         const std::int64_t Offset = FStream->Position();
-        const QByteArray Chunk = FStream->Read(std::min(Remaining, FChunkSize));
+        // The first read at the file's start takes a whole byte-order mark.
+        const std::int64_t Want = Offset == 0 ? std::max<std::int64_t>(FChunkSize, 4) : FChunkSize;
+        const QByteArray Chunk = FStream->Read(std::min(Remaining, Want));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         Remaining -= Chunk.size();
         Grew = true;
         // The bytes as they were read, before the splitter drops NUL bytes.
         FFingerprint.Read(Offset, Chunk);
-        FLineSplitter.Feed(Chunk);
+        FLineSplitter.Feed(TakeText(Offset, Chunk));
         FReadEnd = FStream->Position();
         while (FRunning && FLineSplitter.NextLine(Line))
-            HandleLine(Line.toByteArray());
+            HandleLine(Line);
     }
     if (!FRunning)
         return;
+    FinishPiece(Grew, FirstNumber);
+}
+
+void TTailThread::FinishPiece(bool Grew, std::int64_t FirstNumber) {
     if (FLineSplitter.PendingSize() > 0) {
         // The piece ends inside a line, which a writer may be finishing in its next write: the
         // line waits briefly for its end (WaitForChange) instead of being cut here.
@@ -275,11 +283,12 @@ void TTailThread::ReadNewText() {
     }
     // The piece ends with a line end: the text ends here, as if read at once.
     FLineSplitter.Finish();
+    QByteArrayView Line;
     while (FLineSplitter.NextLine(Line))
-        HandleLine(Line.toByteArray());
+        HandleLine(Line);
     FHolding = false;
     HandOff();
-    FReadPosition = FStream->Position();
+    FReadPosition = SourcePosition();
 }
 
 void TTailThread::ReleaseHeldLine() {
@@ -290,26 +299,33 @@ void TTailThread::ReleaseHeldLine() {
     FLineSplitter.Finish();
     QByteArrayView Line;
     while (FLineSplitter.NextLine(Line))
-        HandleLine(Line.toByteArray());
+        HandleLine(Line);
     HandOff();
-    FReadPosition = FStream->Position();
+    FReadPosition = SourcePosition();
 }
 
-void TTailThread::HandleLine(const QByteArray& Line) {
-    if (!FUseFilter || PassFilter(Line)) {
-        OutputLine(Line, FCounter);
+std::int64_t TTailThread::SourcePosition() const {
+    return FPipe ? FPipe->Position() : FStream->Position();
+}
+
+void TTailThread::HandleLine(QByteArrayView Line) {
+    // Filters and keywords match the decoded text: a match is a run of whole characters, in
+    // every encoding.
+    const QString Text = FDecoder.Decode(Line);
+    if (!FUseFilter || PassFilter(Text)) {
+        OutputLine(Text, FCounter);
         if (FUseKeyword)
-            CheckKeyword(Line, FCounter);
+            CheckKeyword(Text, FCounter);
     }
     ++FCounter;
     if (FBatch.Lines.size() >= FBatchLines || FBatchBytes >= FBatchByteLimit)
         HandOff();
 }
 
-QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) const {
-    QByteArray Prefix;
+QString TTailThread::FormatLine(const QString& Line, std::int64_t Number) const {
+    QString Prefix;
     if (FOutCounter)
-        Prefix = '[' + QByteArray::number(Number).rightJustified(5, '0') + "] ";
+        Prefix = u'[' + QString::number(Number).rightJustified(5, u'0') + QLatin1String("] ");
     if (FOutDateTime) {
         // Each line's own time, to the millisecond. The local date and time of the second is
         // formatted once per second; a burst formats thousands of lines in one.
@@ -318,16 +334,15 @@ QByteArray TTailThread::FormatLine(const QByteArray& Line, std::int64_t Number) 
         if (Second != FStampSecond) {
             FStampSecond = Second;
             FStampText = QDateTime::fromMSecsSinceEpoch(Second * 1000)
-                             .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
-                             .toLatin1();
+                             .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
         }
-        Prefix += FStampText + '.' +
-                  QByteArray::number(Now - Second * 1000).rightJustified(3, '0') + " > ";
+        Prefix += FStampText + u'.' + QString::number(Now - Second * 1000).rightJustified(3, u'0') +
+                  QLatin1String(" > ");
     }
-    return Prefix + Line;
+    return Prefix.isEmpty() ? Line : Prefix + Line;
 }
 
-void TTailThread::OutputLine(const QByteArray& Line, std::int64_t Number) {
+void TTailThread::OutputLine(const QString& Line, std::int64_t Number) {
     if (Line.isEmpty())
         return;
     TTailLine& Entry = FBatch.Lines.emplace_back();

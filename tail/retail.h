@@ -1,14 +1,18 @@
 #pragma once
 
-// The worker that follows one file for one tail session.
+// The worker that follows one file, or one stream (standard input, a FIFO), for one tail
+// session.
 
 #include "platform/FileWatch.h"
 #include "platform/Files.h"
+#include "platform/PipeStream.h"
 #include "tail/FileFingerprint.h"
 #include "tail/LineSplitter.h"
+#include "tail/TailDecoder.h"
 #include "tail/redefines.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -17,15 +21,16 @@
 #include <memory>
 #include <mutex>
 
-// One line for the panes, formatted as it is shown.
+// One line for the panes, formatted as it is shown. The text is decoded from the file's
+// encoding; offsets count UTF-16 code units, the panes' own unit.
 struct TTailLine {
     // The line for the upper pane: its prefix, then its text.
-    QByteArray MainLine;
+    QString MainLine;
     // For a line with a highlight keyword, its copy for the lower pane, formatted anew (its
     // time stamp is its own, taken a moment later); empty for any other line.
-    QByteArray SubLine;
-    // The keyword's 0-based byte offset within MainLine and within SubLine (their prefixes are
-    // the same length) and its length in bytes; both 0 when SubLine is empty.
+    QString SubLine;
+    // The keyword's 0-based offset within MainLine and within SubLine (their prefixes are the
+    // same length) and its length; both 0 when SubLine is empty.
     int KeywordStart = 0;
     int KeywordLen = 0;
 };
@@ -50,10 +55,13 @@ public:
     // The file was missing when the loop started: show the warning text. The worker waits.
     virtual void ShowWarning(const QString& Text) = 0;
     // The worker's loop ended by itself (not by Stop): Failure is the failure's text, empty
-    // after the missing-file warning. Delivered as a queued call after the worker's loop has
-    // ended, and only while the worker still exists and has not been stopped, so the owner
-    // may release the worker right here.
+    // after the missing-file warning and at the end of a stream (its writer closed it). Delivered
+    // as a queued call after the worker's loop has ended, and only while the worker still exists
+    // and has not been stopped, so the owner may release the worker right here.
     virtual void TailEnded(const QString& Failure) = 0;
+    // The encoding the worker reads its file in may have changed: it was detected from the
+    // file's bytes. TTailThread::Encoding() tells the one in use. Delivered like TailEnded.
+    virtual void EncodingChanged() {}
 };
 
 class TTailThread : public QThread {
@@ -63,6 +71,12 @@ public:
     // priority from platform::ThreadPriorityFor, which the thread applies to itself);
     // otherwise it starts at once.
     TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink);
+    // Follows a stream instead: everything that arrives is shown (there is no existing content
+    // to skip, whatever AllOutput says), and the end of the stream ends the loop as a failure
+    // does, with an empty text. The stream may outlive the worker, so that a later worker
+    // goes on reading it.
+    TTailThread(std::shared_ptr<platform::TPipeStream> Stream, bool CreateSuspended,
+                TTailSink* Sink);
     // Stops the worker and waits for its end on the UI thread, running its pending hand-offs.
     // Must not be called from inside one of this worker's AddLines/ShowWarning.
     ~TTailThread() override;
@@ -70,6 +84,13 @@ public:
     void SetOptions(const TTailOptions& Options);
     void AddKeyword(const QByteArray& S);
     void AddFilter(const QByteArray& S);
+    // The encoding to read the file in; Auto reads it in the one its bytes tell. Callable from
+    // any thread: the worker takes it up before its next read, so it applies to the lines read
+    // from then on.
+    void SetEncoding(platform::TEncoding Choice);
+    // The encoding lines are read in from now on: the choice, or what the file's bytes told
+    // (Auto while they told nothing yet). Callable from any thread.
+    platform::TEncoding Encoding() const;
     // Ends the loop at the next batch boundary: the batch being handed over is finished, the
     // rest of what was read is dropped. Wakes any wait at once. Callable from any thread, also
     // before the thread has been started.
@@ -80,12 +101,13 @@ public:
     void SetChunkSize(std::int64_t Bytes) { FChunkSize = Bytes > 0 ? Bytes : 1; }
     // Longest line handed over whole, in bytes; a longer line comes in pieces of this size.
     void SetMaxLineLength(qsizetype Bytes) { FLineSplitter.SetMaxLineLength(Bytes); }
-    // Where a batch is cut: after this many lines, or once its lines hold this many bytes.
+    // Where a batch is cut: after this many lines, or once its lines hold this many characters.
     void SetBatchLimits(int Lines, qsizetype Bytes);
     // How long an unfinished last line waits for more of itself, in milliseconds; at most
     // SleepTime counts.
     void SetLineGrace(int Milliseconds) { FLineGrace = Milliseconds > 0 ? Milliseconds : 0; }
-    // Off: no change notification; only the timed poll at SleepTime finds changes.
+    // Off: no change notification; only the timed poll at SleepTime finds changes. A stream
+    // is always waited on through its descriptor.
     void SetChangeNotification(bool On);
 
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
@@ -102,7 +124,8 @@ public:
     // Progress, readable from any thread: polls made so far; the file position up to which
     // every line has been handed over; the position up to which the file has been read (an
     // unfinished last line waiting for its end lies between the two); the kernel's id of the
-    // worker's thread once it runs (0 before).
+    // worker's thread once it runs (0 before). A stream's positions count the bytes read from
+    // it.
     int PollCount() const { return FPollCount.load(); }
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
     std::int64_t ReadEnd() const { return FReadEnd.load(); }
@@ -128,12 +151,18 @@ private:
     void TailLoop();
     bool CheckChanged();
     void ReadNewText();
-    void HandleLine(const QByteArray& Line);
-    QByteArray FormatLine(const QByteArray& Line, std::int64_t Number) const;
-    void OutputLine(const QByteArray& Line, std::int64_t Number);
-    bool PassFilter(const QByteArray& Line);
-    void CheckKeyword(const QByteArray& Line, std::int64_t Number);
-    void OutputKeywordLine(const QByteArray& Line, std::int64_t Number);
+    void HandleLine(QByteArrayView Line);
+    QString FormatLine(const QString& Line, std::int64_t Number) const;
+    void OutputLine(const QString& Line, std::int64_t Number);
+    bool PassFilter(const QString& Line);
+    void CheckKeyword(const QString& Line, std::int64_t Number);
+    void OutputKeywordLine(const QString& Line, std::int64_t Number);
+    // Encoding (retailencoding.cpp).
+    void SampleEncoding();
+    void ApplyEncodingChoice();
+    QByteArray TakeText(std::int64_t Offset, const QByteArray& Bytes);
+    void SyncEncoding();
+    std::int64_t AlignedPosition(std::int64_t Position) const;
     void HandOff();
     void WaitForChange();
     void ReleaseHeldLine();
@@ -141,9 +170,19 @@ private:
     void Pause(int Milliseconds);
     void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
+    // The end of a piece of text: an unfinished last line is held for its end, or the text
+    // ends here; what is ready goes over.
+    void FinishPiece(bool Grew, std::int64_t FirstNumber);
+    // Where the source has been read up to.
+    std::int64_t SourcePosition() const;
+    // The loop for a stream, and one read of what has arrived (true when something had).
+    void StreamLoop();
+    bool ReadStream();
 
     QString FFileName;
     std::unique_ptr<platform::TReadStream> FStream;
+    // The stream followed instead of a file, or none.
+    std::shared_ptr<platform::TPipeStream> FPipe;
     // Wakes the wait between polls when the file changes, and at once on Stop.
     std::unique_ptr<platform::TFileWatch> FWatch;
     TTailSink* FSink;
@@ -172,6 +211,17 @@ private:
     mutable std::mutex FFilterLock;
     QList<QByteArray> FKeywords;
     QList<QByteArray> FFilters;
+    // The same as text, as they are matched against the decoded lines.
+    QStringList FKeywordTexts;
+    QStringList FFilterTexts;
+
+    // The file's encoding: the worker's own decoder, and what it shares with other threads
+    // under FEncodingLock (the user's choice, the detected encoding).
+    TTailDecoder FDecoder;
+    mutable std::mutex FEncodingLock;
+    platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
+    platform::TEncoding FEncodingDetected = platform::TEncoding::Auto;
+    std::atomic<bool> FEncodingChanged{false};
 
     std::int64_t FLastSize = 0;
     // What was read, to tell a file rewritten from its beginning.
@@ -191,7 +241,7 @@ private:
     int FKeywordLen = 0;
     // The formatted local date and time of the second FStampSecond (seconds since the epoch).
     mutable qint64 FStampSecond = -1;
-    mutable QByteArray FStampText;
+    mutable QString FStampText;
     // An unfinished last line held for its end: since when, and when its last bytes came.
     bool FHolding = false;
     TClock::time_point FHeldSince;

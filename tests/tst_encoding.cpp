@@ -339,6 +339,15 @@ private slots:
             << TEncoding::ShiftJis << QByteArray("a\x83") << QStringLiteral("a\uFFFD");
         QTest::newRow("EUC-JP three-byte character cut at the end")
             << TEncoding::EucJp << QByteArray("a\x8F\xA2") << QStringLiteral("a\uFFFD\uFFFD");
+        // The worker relies on this: the mark at a file's start never shows in its first line.
+        QTest::newRow("UTF-8 mark at the start dropped") << TEncoding::Utf8
+                                                         << QByteArray("\xEF\xBB\xBF"
+                                                                       "a\xEF\xBB\xBF")
+                                                         << QStringLiteral("a\uFEFF");
+        QTest::newRow("UTF-16LE mark at the start dropped")
+            << TEncoding::Utf16LE << QByteArray("\xFF\xFE\x41\x00", 4) << QStringLiteral("A");
+        QTest::newRow("UTF-16BE mark at the start dropped")
+            << TEncoding::Utf16BE << QByteArray("\xFE\xFF\x00\x41", 4) << QStringLiteral("A");
         QTest::newRow("a real SUB stays")
             << TEncoding::EucJp << QByteArray("\x1A\xA4\xA2") << QStringLiteral("\x1Aあ");
         QTest::newRow("UTF-16LE odd last byte")

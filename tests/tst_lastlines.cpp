@@ -1,6 +1,7 @@
 // Where a file's last lines begin and how many lines come before them, checked against the line
-// splitter itself: the lines from that offset on are exactly the splitter's last lines, and
-// the lines counted before it are exactly the splitter's lines of the rest.
+// splitter itself, in single-byte and UTF-16 encodings: the lines from that offset on are exactly
+// the splitter's last lines, and the lines counted before it are exactly the splitter's lines of
+// the rest.
 
 #include "platform/CodePage.h"
 #include "tail/LastLines.h"
@@ -11,11 +12,13 @@
 #include <QtTest>
 
 using ByteList = QList<QByteArray>;
+Q_DECLARE_METATYPE(platform::TEncoding)
 
 namespace {
 
-ByteList Split(const QByteArray& Text, qsizetype MaxLineLength) {
+ByteList Split(const QByteArray& Text, qsizetype MaxLineLength, platform::TEncoding Encoding) {
     TLineSplitter Splitter(MaxLineLength);
+    Splitter.SetEncoding(Encoding);
     Splitter.Feed(Text);
     Splitter.Finish();
     ByteList Lines;
@@ -63,35 +66,54 @@ private slots:
     void lastLinesAndTheirNumbers_data() {
         QTest::addColumn<QByteArray>("Text");
         QTest::addColumn<int>("MaxLineLength");
-        QTest::newRow("LF") << QByteArray("a\nbb\nccc\nd\n") << 1024;
-        QTest::newRow("no last line end") << QByteArray("a\nbb\nccc\nd") << 1024;
-        QTest::newRow("CR LF and CR") << QByteArray("a\r\nbb\rccc\r\n\r\nd\r") << 1024;
-        QTest::newRow("empty lines only") << QByteArray("\n\n\r\n\r\r") << 1024;
-        QTest::newRow("NUL bytes") << QByteArray("\0a\r\0\nb\0\n\0\0\nc\r\0", 15) << 1024;
-        QTest::newRow("one line") << QByteArray("only") << 1024;
-        QTest::newRow("empty file") << QByteArray() << 1024;
+        QTest::addColumn<platform::TEncoding>("Encoding");
+        using platform::TEncoding;
+        const TEncoding Utf8 = TEncoding::Utf8;
+        QTest::newRow("LF") << QByteArray("a\nbb\nccc\nd\n") << 1024 << Utf8;
+        QTest::newRow("no last line end") << QByteArray("a\nbb\nccc\nd") << 1024 << Utf8;
+        QTest::newRow("CR LF and CR") << QByteArray("a\r\nbb\rccc\r\n\r\nd\r") << 1024 << Utf8;
+        QTest::newRow("empty lines only") << QByteArray("\n\n\r\n\r\r") << 1024 << Utf8;
+        QTest::newRow("NUL bytes") << QByteArray("\0a\r\0\nb\0\n\0\0\nc\r\0", 15) << 1024 << Utf8;
+        QTest::newRow("one line") << QByteArray("only") << 1024 << Utf8;
+        QTest::newRow("empty file") << QByteArray() << 1024 << Utf8;
         // Lines longer than the limit count as their pieces, cut between characters.
-        QTest::newRow("long lines") << QByteArray("abcdefghij\n日本語のログ\nx\n") << 4;
+        QTest::newRow("long lines") << QByteArray("abcdefghij\n日本語のログ\nx\n") << 4 << Utf8;
+        const QString Japanese = QStringLiteral("ログ《一》\r\n\n行\r終わり\n");
+        QTest::newRow("Shift_JIS, long lines")
+            << platform::EncodeText(TEncoding::ShiftJis, Japanese.repeated(3)) << 5
+            << TEncoding::ShiftJis;
+        // In UTF-16 a byte 0A or 0D inside a character (《 is 0A 30 in UTF-16LE) is no line
+        // end; only whole code units are.
+        QTest::newRow("UTF-16LE") << platform::EncodeText(TEncoding::Utf16LE, Japanese.repeated(3))
+                                  << 1024 << TEncoding::Utf16LE;
+        QTest::newRow("UTF-16BE, NUL units, long lines")
+            << platform::EncodeText(TEncoding::Utf16BE,
+                                    Japanese + QChar(0) + QStringLiteral("x\n") + Japanese)
+            << 6 << TEncoding::Utf16BE;
         // Big enough for several chunks, with the fast count on chunks without CR or NUL.
-        QTest::newRow("mixed log") << MixedLog(6000) << 1024 * 1024;
+        QTest::newRow("mixed log") << MixedLog(6000) << 1024 * 1024 << Utf8;
         QByteArray Plain;
         for (int I = 0; I < 20000; ++I)
             Plain += "plain line " + QByteArray::number(I) + '\n';
-        QTest::newRow("plain log") << Plain << 1024 * 1024;
+        QTest::newRow("plain log") << Plain << 1024 * 1024 << Utf8;
+        QTest::newRow("mixed log in UTF-16LE")
+            << platform::EncodeText(TEncoding::Utf16LE, QString::fromLatin1(MixedLog(3000)))
+            << 1024 * 1024 << TEncoding::Utf16LE;
     }
     void lastLinesAndTheirNumbers() {
         QFETCH(QByteArray, Text);
         QFETCH(int, MaxLineLength);
+        QFETCH(platform::TEncoding, Encoding);
         platform::TReadStream Stream(Write(Text));
-        const ByteList All = Split(Text, MaxLineLength);
+        const ByteList All = Split(Text, MaxLineLength, Encoding);
         const std::int64_t Size = Text.size();
         // The whole text counted.
-        QCOMPARE(CountLines(Stream, Size, MaxLineLength, FRunning), All.size());
+        QCOMPARE(CountLines(Stream, Size, MaxLineLength, Encoding, FRunning), All.size());
         for (const int Count : {1, 2, 3, 7, 100, 4999, 20000, 1000000}) {
             const TLastLines Last =
-                FindLastLines(Stream, Size, Count, true, MaxLineLength, FRunning);
-            const ByteList Shown = Split(Text.mid(Last.Start), MaxLineLength);
-            const ByteList Before = Split(Text.left(Last.Start), MaxLineLength);
+                FindLastLines(Stream, Size, Count, true, MaxLineLength, Encoding, FRunning);
+            const ByteList Shown = Split(Text.mid(Last.Start), MaxLineLength, Encoding);
+            const ByteList Before = Split(Text.left(Last.Start), MaxLineLength, Encoding);
             // Where the line ends are the pieces' (no line longer than the limit), the last
             // lines are exactly Count lines; everything before them is counted.
             if (MaxLineLength > 1000)
@@ -99,19 +121,21 @@ private slots:
             QVERIFY(Shown.size() >= std::min<qsizetype>(Count, All.size()));
             QCOMPARE(Before + Shown, All);
             QCOMPARE(Last.LinesBefore, Before.size());
-            QVERIFY(Last.Start == 0 || Text.at(Last.Start - 1) == '\n' ||
-                    Text.at(Last.Start - 1) == '\r');
+            const bool Utf16 = Encoding == platform::TEncoding::Utf16LE ||
+                               Encoding == platform::TEncoding::Utf16BE;
+            QCOMPARE(Last.Start % (Utf16 ? 2 : 1), 0);
         }
     }
 
     // Without counting, only the start is found; a stop ends the search early.
     void countingOnlyWhenAsked() {
         platform::TReadStream Stream(Write("a\nb\nc\n"));
-        const TLastLines Last = FindLastLines(Stream, 6, 1, false, 1024, FRunning);
+        const TLastLines Last =
+            FindLastLines(Stream, 6, 1, false, 1024, platform::TEncoding::Utf8, FRunning);
         QCOMPARE(Last.Start, 4);
         QCOMPARE(Last.LinesBefore, 0);
         const std::atomic<bool> Stopped{false};
-        QCOMPARE(CountLines(Stream, 6, 1024, Stopped), 0);
+        QCOMPARE(CountLines(Stream, 6, 1024, platform::TEncoding::Utf8, Stopped), 0);
     }
 };
 

@@ -3,16 +3,19 @@
 #include "platform/CodePage.h"
 #include "tail/LineSplitter.h"
 
+#include <QStringEncoder>
 #include <QtTest>
 
 using ByteList = QList<QByteArray>;
 using platform::TCodePage;
+using platform::TEncoding;
 
 namespace {
 
 // Feeds the pieces one by one, takes the lines after each, then finishes the text.
-ByteList Split(const ByteList& Pieces, qsizetype Limit) {
+ByteList Split(const ByteList& Pieces, qsizetype Limit, TEncoding Encoding = TEncoding::Auto) {
     TLineSplitter Splitter(Limit);
+    Splitter.SetEncoding(Encoding);
     ByteList Lines;
     QByteArrayView Line;
     for (const QByteArray& Piece : Pieces) {
@@ -118,6 +121,78 @@ private slots:
             QCOMPARE(Split(Chunks(Whole, Size), Limit), Expected);
         }
         QCOMPARE(Split({Whole}, Limit), Expected);
+    }
+
+    // UTF-16 is cut in code units of two bytes, however the bytes are cut into pieces (an odd
+    // piece ends inside a unit): a byte 0A or 0D inside a character ends no line, a NUL unit is
+    // dropped but a zero byte inside a character is not, and a long line is never cut inside a
+    // surrogate pair.
+    void utf16Lines_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<qsizetype>("Limit");
+        QTest::addColumn<QStringList>("Expected");
+
+        const qsizetype Big = TLineSplitter::DefaultMaxLineLength;
+        QTest::newRow("LF, CR LF and CR end lines")
+            << QStringLiteral("a\nb\r\nc\rd") << Big << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("two line ends in a row make an empty line")
+            << QStringLiteral("\r\n\n\r\r") << Big << QStringList{"", "", "", ""};
+        // 上 is 4E0A, ഊ is 0D0A, 一 is 4E00: line-end and zero bytes inside characters.
+        QTest::newRow("bytes of line ends inside characters")
+            << QStringLiteral("上ഊ一\n") << Big << QStringList{"上ഊ一"};
+        QTest::newRow("NUL units dropped")
+            << QStringLiteral("a\u0000b\n\u0000\u0000c") << Big << QStringList{"ab", "c"};
+        QTest::newRow("long line cut between characters")
+            << QStringLiteral("日本語\nx") << qsizetype(4) << QStringList{"日本", "語", "x"};
+        QTest::newRow("surrogate pair kept whole") << QStringLiteral("a\U0001F600b") << qsizetype(4)
+                                                   << QStringList{"a", "\U0001F600", "b"};
+        QTest::newRow("odd limit")
+            << QStringLiteral("abc") << qsizetype(3) << QStringList{"a", "b", "c"};
+    }
+    void utf16Lines() {
+        QFETCH(QString, Text);
+        QFETCH(qsizetype, Limit);
+        QFETCH(QStringList, Expected);
+        for (const TEncoding Encoding : {TEncoding::Utf16LE, TEncoding::Utf16BE}) {
+            QStringEncoder Encoder(Encoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                  : QStringConverter::Utf16BE);
+            const QByteArray Whole = Encoder.encode(Text);
+            for (qsizetype Size = 1; Size <= 5; ++Size) {
+                QStringList Lines;
+                for (const QByteArray& Line : Split(Chunks(Whole, Size), Limit, Encoding))
+                    Lines << platform::DecodeText(Encoding, Line);
+                QCOMPARE(Lines, Expected);
+            }
+        }
+    }
+
+    // Half a code unit at the end of a text makes no line and is held for the next text, so the
+    // units after it keep their alignment. The held text is cut again when the encoding
+    // changes.
+    void utf16HalfUnitAndEncodingChange() {
+        TLineSplitter Splitter;
+        Splitter.SetEncoding(TEncoding::Utf16LE);
+        QByteArrayView Line;
+        Splitter.Feed(QByteArrayView("a\0\n\0b", 5));
+        QVERIFY(Splitter.NextLine(Line));
+        QCOMPARE(Line, QByteArrayView("a\0", 2));
+        Splitter.Finish();
+        QVERIFY(!Splitter.NextLine(Line));
+        QCOMPARE(Splitter.PendingSize(), 0);
+        Splitter.Feed(QByteArrayView("\0c\0\n\0", 5));
+        QVERIFY(Splitter.NextLine(Line));
+        QCOMPARE(Line, QByteArrayView("b\0c\0", 4));
+
+        // Bytes held as an 8-bit line are cut in UTF-16 units once UTF-16 is chosen.
+        platform::SetAnsiCodePage(TCodePage::Utf8);
+        TLineSplitter Changing;
+        Changing.Feed("x\nab");
+        QVERIFY(Changing.NextLine(Line));
+        QVERIFY(!Changing.NextLine(Line));
+        Changing.SetEncoding(TEncoding::Utf16BE);
+        Changing.Feed(QByteArrayView("\0\n", 2));
+        QVERIFY(Changing.NextLine(Line));
+        QCOMPARE(Line, QByteArrayView("ab"));
     }
 
     // Between pieces the unfinished last line is held, not given; the next piece continues it.

@@ -57,10 +57,14 @@ void TstMainForm::startUpState() {
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(!Form->StatusBar->SimplePanel());
-    // Panels 120 and 60 wide; the last one reaches the right edge of the bar.
+    // Panels 120 and 60 wide, then the tail state, wide enough for its longer text; the
+    // encoding panel, last, reaches the right edge of the bar.
     QCOMPARE(Form->StatusBar->PanelRect(0).width(), 120);
     QCOMPARE(Form->StatusBar->PanelRect(1).width(), 60);
-    QCOMPARE(Form->StatusBar->PanelRect(2).right(), Form->StatusBar->width() - 1);
+    QVERIFY(Form->StatusBar->PanelRect(2).width() >
+            Form->StatusBar->fontMetrics().horizontalAdvance(QStringLiteral("ファイル追尾中...")));
+    QCOMPARE(Form->StatusBar->PanelText(3), QStringLiteral("自動判別"));
+    QCOMPARE(Form->StatusBar->PanelRect(3).right(), Form->StatusBar->width() - 1);
     QCOMPARE(Form->MainEditor->TextLength(), 0);
     QCOMPARE(Form->SubEditor->TextLength(), 0);
     QTRY_VERIFY(Form->MainEditor->hasFocus());

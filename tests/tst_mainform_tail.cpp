@@ -3,7 +3,6 @@
 // command without a file, a file that cannot be opened, and a worker that ends by itself.
 
 #include "app/StatusBar.h"
-#include "app/TailSource.h"
 #include "app/remain.h"
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
@@ -57,9 +56,6 @@ private slots:
     void workerPriority();
     void commandLine_data();
     void commandLine();
-    void commandLineStream_data();
-    void commandLineStream();
-    void openingAStreamKeepsTheSession();
     void dropAsksBeforeReplacingModifiedText_data();
     void dropAsksBeforeReplacingModifiedText();
 };
@@ -567,52 +563,6 @@ void TstMainFormTail::commandLine() {
     QVERIFY(!Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
     QTRY_VERIFY(Form->MainEditor->hasFocus());
-}
-
-void TstMainFormTail::commandLineStream_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("standard input") << QStringLiteral("-");
-    QTest::newRow("FIFO") << QStringLiteral("pipe");
-}
-
-void TstMainFormTail::commandLineStream() {
-    // Following a stream is not built yet: it is refused with a message instead of being
-    // ignored, and the window does not wait for a writer to open the FIFO.
-    QFETCH(QString, name);
-    if (name != QLatin1String("-")) {
-        name = Dir->filePath(name);
-        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
-    }
-    Form->SetCommandLine({name});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form));
-    QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
-    QCOMPARE(Boxes[0].Text, StreamNotFollowedText(name) + QLatin1Char('.'));
-    QVERIFY(Boxes[0].Text.contains(name == QLatin1String("-") ? QStringLiteral("標準入力") : name));
-    QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
-    QVERIFY(!Form->TailThread());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-}
-
-void TstMainFormTail::openingAStreamKeepsTheSession() {
-    const QString Fifo = Dir->filePath(QStringLiteral("pipe"));
-    QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
-    const TTailThread* Worker = Form->TailThread();
-    dialoghooks::FileDialog.Set([Fifo](TFileDialog& Dialog) {
-        Dialog.FileName = Fifo;
-        return true;
-    });
-    Form->FileOpenCmd->Execute();
-    QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes[0].Text, StreamNotFollowedText(Fifo) + QLatin1Char('.'));
-    // The log is still followed.
-    QCOMPARE(Form->TailThread(), Worker);
-    QCOMPARE(Form->FileName(), Log);
-    testsupport::AppendToFile(Log, "still here\n");
-    QTRY_COMPARE(LastLine(Form->MainEditor), QStringLiteral("still here"));
 }
 
 QTEST_MAIN(TstMainFormTail)

@@ -4,6 +4,7 @@
 #include "platform/FileWatch.h"
 #include "platform/Files.h"
 #include "platform/MemoryStatus.h"
+#include "platform/PipeStream.h"
 #include "platform/Synchronize.h"
 #include "platform/ThreadPriority.h"
 #include "tests/support/TestSupport.h"
@@ -13,8 +14,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 
@@ -107,6 +110,78 @@ private slots:
             Message = E.Message();
         }
         QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
+    }
+
+    // A pipe stream reads what has arrived without waiting, tells no end while its FIFO has
+    // had no writer, and tells the end once the writer has closed and all was read.
+    void pipeStream() {
+        const QString Fifo = FDir.filePath(QStringLiteral("stream.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        TPipeStream Stream(Fifo);
+        QCOMPARE(Stream.Read(100), QByteArray());
+        QVERIFY(!Stream.Ended());
+        {
+            testsupport::TFifoWriter Writer(Fifo);
+            QVERIFY(Writer.Write("abc"));
+            QCOMPARE(Stream.Read(2), QByteArray("ab"));
+            QCOMPARE(Stream.Read(100), QByteArray("c"));
+            QCOMPARE(Stream.Read(100), QByteArray());
+            QVERIFY(!Stream.Ended());
+            QVERIFY(Writer.Write("d"));
+        }
+        QCOMPARE(Stream.Read(100), QByteArray("d"));
+        QCOMPARE(Stream.Read(100), QByteArray());
+        QVERIFY(Stream.Ended());
+        QCOMPARE(Stream.Position(), 4);
+    }
+
+    void pipeStreamRefuses_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("missing") << QStringLiteral("missing.fifo");
+        QTest::newRow("regular file") << QStringLiteral("plain.log");
+        QTest::newRow("directory") << QStringLiteral("dir");
+    }
+    void pipeStreamRefuses() {
+        QFETCH(QString, Name);
+        QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("dir")));
+        testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.log")), "x\n");
+        const QString Path = FDir.filePath(Name);
+        QVERIFY(!IsStreamName(Path));
+        QString Message;
+        try {
+            TPipeStream Stream(Path);
+        } catch (const Exception& E) {
+            Message = E.Message();
+        }
+        QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
+    }
+
+    // Started with standard input closed, the program puts /dev/null there, so that "-" never
+    // reads a descriptor the program opened for itself; an open standard input is left as it
+    // is.
+    void reserveStandardInput() {
+        const int Saved = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        QVERIFY(Saved >= 0);
+        const auto Restore = qScopeGuard([Saved] {
+            ::dup2(Saved, STDIN_FILENO);
+            ::close(Saved);
+        });
+        struct stat Null {};
+        QCOMPARE(::stat("/dev/null", &Null), 0);
+        const auto IsNull = [&Null] {
+            struct stat Info {};
+            return ::fstat(STDIN_FILENO, &Info) == 0 && S_ISCHR(Info.st_mode) &&
+                   Info.st_rdev == Null.st_rdev;
+        };
+        testsupport::TStandardInputPipe Pipe;
+        ReserveStandardInput();
+        QVERIFY(!IsNull());
+        ::close(STDIN_FILENO);
+        ReserveStandardInput();
+        QVERIFY(IsNull());
+        TPipeStream Input(QStringLiteral("-"));
+        QCOMPARE(Input.Read(100), QByteArray());
+        QVERIFY(Input.Ended());
     }
 
     // The text a failure shows: the program's own message as made (Japanese included), the

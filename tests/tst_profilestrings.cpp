@@ -69,6 +69,9 @@ private slots:
         QTest::newRow("a key of another section is not touched")
             << QByteArray("[A]\nk=1\n[B]\n") << QByteArray("B") << QByteArray("k")
             << QByteArray("2") << QByteArray("[A]\nk=1\n[B]\nk=2\n");
+        QTest::newRow("a UTF-8 mark before the first section is kept, the section found")
+            << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("2") << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
     }
     void write() {
         QFETCH(QByteArray, before);

@@ -60,7 +60,7 @@ void TstRobust::oddLinesShownOneToALine_data() {
         << Utf8 << QByteArray("a\xE2\x80\xA8 ERR") << QStringLiteral("a%1 ERR").arg(Bad);
     QTest::newRow("frame marks") << Utf8 << QByteArray("a\xEF\xB7\x90\xEF\xB7\x91 ERR")
                                  << QStringLiteral("a%1%1 ERR").arg(Bad);
-    // Bytes that are not valid text are shown as the decoder's substitutes.
+    // Bytes that are not valid text are shown as the replacement character.
     QTest::newRow("invalid utf-8")
         << Utf8 << QByteArray("\xFF\xFE\xE3\x81 ERR") << QStringLiteral("%1%1%1%1 ERR").arg(Bad);
     QTest::newRow("cut utf-8 before keyword") << Utf8
@@ -68,7 +68,7 @@ void TstRobust::oddLinesShownOneToALine_data() {
                                                             "ERR")
                                               << QStringLiteral("%1%1ERR").arg(Bad);
     QTest::newRow("invalid cp932")
-        << Cp932 << QByteArray("\x81\x20 ERR \xA0\xFD") << QStringLiteral("\x1A  ERR \x1A\x1A");
+        << Cp932 << QByteArray("\x81\x20 ERR \xA0\xFD") << QStringLiteral("%1  ERR %1%1").arg(Bad);
     QTest::newRow("control characters") << Utf8 << QByteArray("\x01\x07\x0B\x0C\x1B[31m ERR")
                                         << QStringLiteral("\x01\x07\x0B\x0C\x1B[31m ERR");
 }
@@ -84,6 +84,9 @@ void TstRobust::oddLinesShownOneToALine() {
     Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
+    // The bytes are read in the system code page, as the user can choose; detection would
+    // read some of them in another encoding.
+    Form->miEncodingSystem->trigger();
     testsupport::AppendToFile(Log, Line + "\nnext\n");
     QTRY_COMPARE(Form->MainEditor->LineCount(), 2);
     QCOMPARE(Form->MainEditor->Lines(), QStringList({Shown, QStringLiteral("next")}));

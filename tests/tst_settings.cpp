@@ -1,6 +1,7 @@
 // Loading and saving the settings file through the main window: what a hand-edited file loads
 // as, what a save leaves in the file, and a save that cannot write.
 
+#include "app/StatusBar.h"
 #include "app/remain.h"
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
@@ -9,11 +10,13 @@
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPalette>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -132,6 +135,52 @@ private slots:
         QVERIFY(Form->TailOptions() == expected);
     }
 
+    // A file written under a Shift_JIS locale or on a Windows machine: its font name and
+    // keywords read right under a UTF-8 locale, and the save writes them in UTF-8.
+    void cp932FileReadRight() {
+        QStringEncoder Cp932("Shift_JIS");
+        testsupport::WriteFile(Path(),
+                               Cp932.encode(QStringLiteral("[Tail]\r\nKeywords=エラー,失敗\r\n"
+                                                           "KeywordFlags=1,1\r\n[Editor]\r\n"
+                                                           "FontName=ＭＳ 明朝\r\n")));
+        auto Form = NewForm();
+        QCOMPARE(Form->TailOptions().Keywords, QByteArray("エラー,失敗"));
+        QCOMPARE(Form->MainEditor->DefAttributes().Name(), QStringLiteral("ＭＳ 明朝"));
+        Form->SaveSettings();
+        QVERIFY(Contents().contains("\r\nKeywords=エラー,失敗\r\n"));
+        QVERIFY(Contents().contains("\r\nFontName=ＭＳ ゴシック\r\n"));
+    }
+
+    // "[Tail] Encoding" is the encoding a newly opened file starts with; the menu shows it.
+    void defaultEncoding_data() {
+        QTest::addColumn<QByteArray>("Stored");
+        QTest::addColumn<platform::TEncoding>("Expected");
+        QTest::addColumn<QByteArray>("Written");
+        QTest::newRow("missing") << QByteArray() << platform::TEncoding::Auto
+                                 << QByteArray("Encoding=Auto");
+        QTest::newRow("any letter case")
+            << QByteArray("Encoding= shift_jis") << platform::TEncoding::ShiftJis
+            << QByteArray("Encoding=Shift_JIS");
+        QTest::newRow("the system code page")
+            << QByteArray("Encoding=System") << platform::TEncoding::System
+            << QByteArray("Encoding=System");
+        QTest::newRow("unknown name") << QByteArray("Encoding=Latin-9") << platform::TEncoding::Auto
+                                      << QByteArray("Encoding=Auto");
+    }
+    void defaultEncoding() {
+        QFETCH(QByteArray, Stored);
+        QFETCH(platform::TEncoding, Expected);
+        QFETCH(QByteArray, Written);
+        testsupport::WriteFile(Path(), "[Tail]\n" + Stored + "\n");
+        auto Form = NewForm();
+        QCOMPARE(Form->DefaultEncoding(), Expected);
+        QCOMPARE(Form->EncodingChoice(), Expected);
+        QCOMPARE(Form->EncodingGroup->checkedAction()->data().toInt(), int(Expected));
+        QCOMPARE(Form->StatusBar->PanelText(3), platform::EncodingDisplayName(Expected));
+        Form->SaveSettings();
+        QVERIFY(Contents().contains("\n" + Written + "\n"));
+    }
+
     void firstRunTakesDefaultsAndKeepsLayout() {
         auto Layout = NewForm(); // with a file that sets nothing for the panes
         QFile::remove(Path());
@@ -227,7 +276,7 @@ private slots:
                  QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
                             "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
                             "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
-                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\n"
+                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\nEncoding=Auto\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
                             QByteArray::number(Form->MainEditor->BGColor()) +
@@ -245,10 +294,10 @@ private slots:
         Form->SaveSettings();
         const QByteArray After = Contents();
         QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=1\r\nMine=keep me\r\n"));
-        QVERIFY(After.contains(
-            "\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-            "MaxLines=200000\r\n\r\n[Custom]\r\nX=1\r\n[Keyword]\r\n# colour below\r\n"
-            "Color=255\r\nBold=1\r\n"));
+        QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
+                               "MaxLines=200000\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
+                               "Keyword]\r\n# colour below\r\n"
+                               "Color=255\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }

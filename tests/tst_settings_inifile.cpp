@@ -1,14 +1,25 @@
 // The settings-file class: the location search, and the value encodings of its six reads and
 // writes on a real file.
 
+#include "platform/CodePage.h"
 #include "settings/IniFileCtrls.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QByteArray Encoded(const char* Converter, const char* Text) {
+    QStringEncoder Encoder(Converter);
+    return Encoder.encode(QString::fromUtf8(Text));
+}
+
+} // namespace
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -25,7 +36,10 @@ class TestIniFile : public QObject {
 private slots:
     void initTestCase() { FOldCurrent = QDir::currentPath(); }
     void init() { testsupport::WriteFile(Path(), QByteArray()); }
-    void cleanup() { QDir::setCurrent(FOldCurrent); }
+    void cleanup() {
+        QDir::setCurrent(FOldCurrent);
+        platform::SetAnsiCodePage(platform::TCodePage::Utf8);
+    }
 
     void readInteger_data() {
         QTest::addColumn<QByteArray>("stored");
@@ -89,6 +103,59 @@ private slots:
         QCOMPARE(Contents(), QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nSleepTime=-5\n"
                                         "[Editor]\nForeColor=-2147483640\nFontName=\n"));
         QCOMPARE(Ini.ReadInteger("Editor", "ForeColor", 0), clWindowText);
+    }
+
+    // A file reads right wherever it was written: UTF-8 when it is valid UTF-8 (a mark before
+    // the first section included), else the system code page, or under a UTF-8 system the
+    // Japanese encoding its bytes tell. Values come back in the system code page.
+    void readsTheFileInItsEncoding_data() {
+        QTest::addColumn<platform::TCodePage>("Page");
+        QTest::addColumn<QByteArray>("Stored");
+        QTest::addColumn<QByteArray>("Expected");
+
+        const char* const File = "; 設定\r\n[Tail]\r\nKeywords=エラー,\"接続 失敗\"\r\n";
+        const QByteArray Value = "エラー,\"接続 失敗\"";
+        const auto Utf8 = platform::TCodePage::Utf8;
+        const auto Cp932 = platform::TCodePage::Cp932;
+        QTest::newRow("CP932 file, UTF-8 system") << Utf8 << Encoded("Shift_JIS", File) << Value;
+        QTest::newRow("EUC-JP file, UTF-8 system") << Utf8 << Encoded("EUC-JP", File) << Value;
+        // Notepad's mark stands right before the first section's header.
+        QTest::newRow("UTF-8 file with a mark, UTF-8 system")
+            << Utf8 << "\xEF\xBB\xBF" + QByteArray(File).mid(QByteArray(File).indexOf('['))
+            << Value;
+        QTest::newRow("UTF-8 file, CP932 system")
+            << Cp932 << QByteArray(File) << Encoded("Shift_JIS", Value.constData());
+        QTest::newRow("CP932 file, CP932 system")
+            << Cp932 << Encoded("Shift_JIS", File) << Encoded("Shift_JIS", Value.constData());
+    }
+    void readsTheFileInItsEncoding() {
+        QFETCH(platform::TCodePage, Page);
+        QFETCH(QByteArray, Stored);
+        QFETCH(QByteArray, Expected);
+        platform::SetAnsiCodePage(Page);
+        testsupport::WriteFile(Path(), Stored);
+        const TIniFileEx Ini(Path());
+        QCOMPARE(Ini.ReadString("Tail", "Keywords", "none"), Expected);
+        QCOMPARE(Ini.ReadString("Tail", "Missing", "none"), QByteArray("none"));
+    }
+
+    // The first write turns a file in a code page into UTF-8 whole, comments and keys it does
+    // not touch included; the value written (bytes of the system code page) goes in as UTF-8.
+    void writesUtf8_data() {
+        QTest::addColumn<platform::TCodePage>("Page");
+        QTest::newRow("UTF-8 system") << platform::TCodePage::Utf8;
+        QTest::newRow("CP932 system") << platform::TCodePage::Cp932;
+    }
+    void writesUtf8() {
+        QFETCH(platform::TCodePage, Page);
+        platform::SetAnsiCodePage(Page);
+        const char* const Converter = Page == platform::TCodePage::Utf8 ? "UTF-8" : "Shift_JIS";
+        testsupport::WriteFile(Path(), Encoded("Shift_JIS", "; 設定\n[Tail]\nMine=私の値\n"));
+        TIniFileEx Ini(Path());
+        Ini.WriteString("Tail", "Filter", Encoded(Converter, "無視"));
+        QCOMPARE(Contents(), QByteArray("; 設定\n[Tail]\nMine=私の値\nFilter=無視\n"));
+        QCOMPARE(Ini.TextEncoding(), platform::TEncoding::Utf8);
+        QCOMPARE(Ini.ReadString("Tail", "Mine", ""), Encoded(Converter, "私の値"));
     }
 
     void findsFileByItsBareName() {

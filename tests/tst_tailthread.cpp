@@ -2,6 +2,7 @@
 // run while the QTRY_* waits spin the event loop.
 
 #include "platform/CodePage.h"
+#include "platform/PipeStream.h"
 #include "platform/Synchronize.h"
 #include "platform/ThreadPriority.h"
 #include "tail/retail.h"
@@ -230,7 +231,8 @@ private slots:
     }
 
     // A line longer than the limit comes in pieces of at most that many bytes, never cut
-    // inside a character, each numbered as a line; shorter lines stay whole.
+    // inside a character of the file's encoding, each numbered as a line; shorter lines stay
+    // whole. The sink records the lines in UTF-8.
     void longLines_data() {
         QTest::addColumn<qint64>("ChunkSize");
         QTest::addColumn<QByteArray>("Content");
@@ -252,7 +254,14 @@ private slots:
         // 本 in Shift-JIS ends in the byte of "{".
         QTest::newRow("double-byte characters kept whole")
             << qint64(64) << QByteArray("a\x93\xFA\x96\x7B\n")
-            << ByteList{"[00001] a\x93\xFA", "[00002] \x96\x7B"} << true;
+            << ByteList{"[00001] a日", "[00002] 本"} << true;
+        QTest::newRow("UTF-16 characters kept whole, surrogate pairs too")
+            << qint64(3)
+            << QByteArray("\xFF\xFE"
+                          "a\0\x3D\xD8\x00\xDE"
+                          "b\0\xE5\x65\n\0",
+                          14)
+            << ByteList{"[00001] a", "[00002] 😀", "[00003] b日"} << false;
     }
     void longLines() {
         QFETCH(qint64, ChunkSize);
@@ -326,15 +335,15 @@ private slots:
             << false << true << QByteArray("KEY") << QByteArray("1") << false << QByteArray()
             << QByteArray() << true << QByteArray("abcdKEY\n") << ByteList{"[00001] abcdKEY"}
             << ByteList{"[00001] abcdKEY|12|3"};
-        // "アイ" in CP932 is 83 41 83 42: the bytes 41 83 straddle the two characters.
+        // "アィ" in CP932 is 83 41 83 42: the bytes 41 83 straddle the two characters.
         QTest::newRow("CP932 bytes across two characters do not match")
             << true << true << QByteArray("\x41\x83") << QByteArray("1") << false << QByteArray()
-            << QByteArray() << false << QByteArray("\x83\x41\x83\x42\n")
-            << ByteList{"\x83\x41\x83\x42"} << ByteList{};
+            << QByteArray() << false << QByteArray("\x83\x41\x83\x42\n") << ByteList{"アィ"}
+            << ByteList{};
         QTest::newRow("CP932 trailing byte is not a match start")
             << true << true << QByteArray("A") << QByteArray("1") << false << QByteArray()
-            << QByteArray() << false << QByteArray("\x83\x41 A\n") << ByteList{"\x83\x41 A"}
-            << ByteList{"\x83\x41 A|3|1"};
+            << QByteArray() << false << QByteArray("\x83\x41 A\n") << ByteList{"ア A"}
+            << ByteList{"ア A|2|1"};
         QTest::newRow("CP932 filter on a double-byte word")
             << true << false << QByteArray() << QByteArray() << true << QByteArray("\x83\x42")
             << QByteArray("1") << false << QByteArray("\x83\x41\x83\x42\nok\n") << ByteList{"ok"}
@@ -798,7 +807,7 @@ private slots:
             << ByteList{"[00001] ERR a", "[00002] b", "[00003] ERR c",
                         "[00004] ERR d", "[00005] e", "[00006] 日本 ERR f"}
             << ByteList{"[00001] ERR a|8|3", "[00003] ERR c|8|3", "[00004] ERR d|8|3",
-                        "[00006] 日本 ERR f|15|3"}
+                        "[00006] 日本 ERR f|11|3"}
             << QList<int>{3, 3};
         QTest::newRow("batch cut inside a CR LF")
             << qint64(2) << 1 << (1 << 20) << QByteArray("a\r\nb\r\nc\r\n")
@@ -1024,6 +1033,152 @@ private slots:
                  QStringList{QStringLiteral("指定されたファイルが見つかりません。")});
         QVERIFY(Sink.MainLines.isEmpty());
         QVERIFY(Worker->wait(Bound));
+    }
+
+    // A stream (a FIFO, or standard input) is shown as it arrives, with prefixes, filter and
+    // keywords as for a file. Nothing of it is skipped, whatever AllOutput says, and the end of
+    // the stream (the writer closes it) shows an unfinished last line and ends the loop.
+    // Each piece is written once everything before it has been read.
+    void streamLines_data() {
+        QTest::addColumn<bool>("StandardInput");
+        QTest::addColumn<bool>("BeforeStart");
+        QTest::addColumn<ByteList>("Pieces");
+        QTest::addColumn<ByteList>("Main");
+        QTest::addColumn<ByteList>("Sub");
+
+        const ByteList Pieces{"a\nERR b\n", "noise c\nd\n"};
+        const ByteList Main{"[00001] a", "[00002] ERR b", "[00004] d"};
+        const ByteList Sub{"[00002] ERR b|8|3"};
+        QTest::newRow("FIFO") << false << false << Pieces << Main << Sub;
+        QTest::newRow("standard input") << true << false << Pieces << Main << Sub;
+        QTest::newRow("written before the worker started")
+            << false << true << Pieces << Main << Sub;
+        QTest::newRow("line in two writes")
+            << true << false << ByteList{"disk ER", "R here\n"} << ByteList{"[00001] disk ERR here"}
+            << ByteList{"[00001] disk ERR here|13|3"};
+        QTest::newRow("unfinished last line at the end")
+            << false << false << ByteList{"a\nlast"} << ByteList{"[00001] a", "[00002] last"}
+            << ByteList{};
+    }
+    void streamLines() {
+        QFETCH(bool, StandardInput);
+        QFETCH(bool, BeforeStart);
+        QFETCH(ByteList, Pieces);
+        QFETCH(ByteList, Main);
+        QFETCH(ByteList, Sub);
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        std::optional<TStandardInputPipe> Input;
+        if (StandardInput)
+            Input.emplace();
+        const auto Stream =
+            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
+        std::optional<TFifoWriter> FifoWriter;
+        if (!StandardInput)
+            FifoWriter.emplace(Fifo);
+        TPipeWriter& Writer = StandardInput ? static_cast<TPipeWriter&>(*Input) : *FifoWriter;
+        QVERIFY(Writer.Ready());
+
+        TTailOptions Options = BaseOptions(false, true);
+        Options.SleepTime = 600000;
+        Options.UseKeyword = true;
+        Options.Keywords = "ERR";
+        Options.KeywordFlags[0] = true;
+        Options.UseFilter = true;
+        Options.Filter = "noise";
+        Options.FilterFlags[0] = true;
+        TRecordingSink Sink;
+        TTailThread Worker(Stream, true, &Sink);
+        Worker.SetOptions(Options);
+        Worker.SetLineGrace(600000);
+        QVERIFY(Worker.ChangeNotification());
+        qint64 Written = 0;
+        if (BeforeStart) {
+            for (const QByteArray& Piece : Pieces)
+                QVERIFY(Writer.Write(Piece));
+            Worker.start();
+        } else {
+            Worker.start();
+            for (const QByteArray& Piece : Pieces) {
+                QVERIFY(Writer.Write(Piece));
+                Written += Piece.size();
+                QTRY_COMPARE_WITH_TIMEOUT(Worker.ReadEnd(), Written, Bound);
+            }
+        }
+        Writer.Close();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.Ended, QStringList{QString()}, Bound);
+        QVERIFY(Worker.wait(Bound));
+        QVERIFY(Stream->Ended());
+        QVERIFY(Sink.Warnings.isEmpty());
+        QCOMPARE(Sink.MainLines, Main);
+        QCOMPARE(Sink.SubLineTexts(), Sub);
+    }
+
+    // A FIFO that no writer has opened yet is waited on, not taken for ended; the writer that
+    // comes later is followed to its end.
+    void streamWaitsForItsWriter() {
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        TRecordingSink Sink;
+        TTailThread Worker(std::make_shared<platform::TPipeStream>(Fifo), true, &Sink);
+        Worker.SetOptions(BaseOptions(false, true));
+        Worker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 3, Bound);
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+        QVERIFY(!Worker.isFinished());
+        TFifoWriter Writer(Fifo);
+        QVERIFY(Writer.Write("late\n"));
+        Writer.Close();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.Ended, QStringList{QString()}, Bound);
+        QCOMPARE(Sink.MainLines, ByteList{"[00001] late"});
+    }
+
+    // A stop while the stream is silent ends the wait at once (the poll pause is far longer
+    // than the test's bound); a stop is no end of the stream, and the stream stays readable
+    // for a later worker.
+    void stopDuringSilentStream_data() {
+        QTest::addColumn<bool>("StandardInput");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("standard input") << true;
+    }
+    void stopDuringSilentStream() {
+        QFETCH(bool, StandardInput);
+        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
+        QFile::remove(Fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        std::optional<TStandardInputPipe> Input;
+        if (StandardInput)
+            Input.emplace();
+        const auto Stream =
+            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
+        std::optional<TFifoWriter> FifoWriter;
+        if (!StandardInput)
+            FifoWriter.emplace(Fifo);
+        TPipeWriter& Writer = StandardInput ? static_cast<TPipeWriter&>(*Input) : *FifoWriter;
+        QVERIFY(Writer.Ready());
+        TTailOptions Options = BaseOptions(false, false);
+        Options.SleepTime = 600000;
+        TRecordingSink Sink;
+        {
+            TTailThread Worker(Stream, true, &Sink);
+            Worker.SetOptions(Options);
+            Worker.start();
+            QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 1, Bound);
+            Worker.Stop();
+            QVERIFY(Worker.wait(Bound));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+        QVERIFY(!Stream->Ended());
+        // Written while no worker ran: the next one shows it.
+        QVERIFY(Writer.Write("queued\n"));
+        TTailThread Next(Stream, true, &Sink);
+        Next.SetOptions(Options);
+        Next.start();
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"queued"}, Bound);
     }
 
     // A pane that refuses a line ends the loop; the owner hears of it with the failure's text

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <stdexcept>
@@ -60,6 +62,61 @@ bool CanWrite(const QString& File) {
 
 } // namespace
 
+TPipeWriter::TPipeWriter() {
+    // A write to a pipe without a reader fails with EPIPE instead of ending the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+TPipeWriter::~TPipeWriter() {
+    Close();
+}
+
+bool TPipeWriter::Write(const QByteArray& Bytes) {
+    qsizetype Done = 0;
+    while (FHandle >= 0 && Done < Bytes.size()) {
+        const ssize_t Put =
+            ::write(FHandle, Bytes.constData() + Done, static_cast<size_t>(Bytes.size() - Done));
+        if (Put < 0 && errno != EINTR)
+            return false;
+        if (Put > 0)
+            Done += Put;
+    }
+    return Done == Bytes.size();
+}
+
+void TPipeWriter::Close() {
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
+}
+
+TFifoWriter::TFifoWriter(const QString& Path) {
+    // Without O_NONBLOCK the open would wait for a reader; with it, it fails when there is none.
+    FHandle = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (FHandle >= 0)
+        ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
+}
+
+TStandardInputPipe::TStandardInputPipe() {
+    int Ends[2];
+    if (::pipe2(Ends, O_CLOEXEC) != 0)
+        return;
+    FSaved = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    ::dup2(Ends[0], STDIN_FILENO);
+    ::close(Ends[0]);
+    FHandle = Ends[1];
+}
+
+TStandardInputPipe::~TStandardInputPipe() {
+    Close();
+    if (FSaved >= 0) {
+        ::dup2(FSaved, STDIN_FILENO);
+        ::close(FSaved);
+    } else {
+        ::close(STDIN_FILENO);
+    }
+}
+
 TReadOnlyFolder::TReadOnlyFolder(const QString& Folder, const QString& File)
     : FFolder(Folder), FParent(QFileInfo(Folder).absolutePath()) {
     struct stat Info {};
@@ -91,16 +148,20 @@ void TRecordingSink::AddLines(const TTailBatch& Batch) {
     for (const TTailLine& Line : Batch.Lines) {
         if (Capacity >= 0 && MainLines.size() >= Capacity)
             throw Exception(FullText);
-        MainLines.append(Line.MainLine);
+        MainLines.append(Line.MainLine.toUtf8());
         if (OnMainLine)
-            OnMainLine(Line.MainLine);
+            OnMainLine(MainLines.last());
         if (Line.SubLine.isEmpty())
             continue;
-        SubLines.append({Line.SubLine, Line.KeywordStart, Line.KeywordLen, Batch.KeywordColor,
-                         Batch.KeywordStyle});
+        SubLines.append({Line.SubLine.toUtf8(), Line.KeywordStart, Line.KeywordLen,
+                         Batch.KeywordColor, Batch.KeywordStyle});
         if (OnSubLine)
             OnSubLine();
     }
+}
+
+void TRecordingSink::EncodingChanged() {
+    ++EncodingChanges;
 }
 
 void TRecordingSink::ShowWarning(const QString& Text) {

@@ -48,7 +48,43 @@ private:
     bool FReady = false;
 };
 
-// Records every call a tail worker makes on the user-interface side.
+// The writing end of a pipe, as the program that writes a stream holds it. Write gives all the
+// bytes to the pipe at once; Close ends the stream (so does the end of the object). A write
+// after the reader has gone fails rather than raising SIGPIPE.
+class TPipeWriter {
+public:
+    ~TPipeWriter();
+    TPipeWriter(const TPipeWriter&) = delete;
+    TPipeWriter& operator=(const TPipeWriter&) = delete;
+    bool Ready() const { return FHandle >= 0; }
+    bool Write(const QByteArray& Bytes);
+    void Close();
+
+protected:
+    TPipeWriter();
+    int FHandle = -1;
+};
+
+// Writes to the FIFO at Path, which a reader must have open already (opening it then never
+// waits).
+class TFifoWriter : public TPipeWriter {
+public:
+    explicit TFifoWriter(const QString& Path);
+};
+
+// While it lives, the process's standard input is the reading end of a pipe that this object
+// writes; the standard input before it comes back at its end.
+class TStandardInputPipe : public TPipeWriter {
+public:
+    TStandardInputPipe();
+    ~TStandardInputPipe();
+
+private:
+    int FSaved = -1;
+};
+
+// Records every call a tail worker makes on the user-interface side. Lines are recorded in
+// UTF-8, keyword spans in the worker's own unit (UTF-16 code units).
 class TRecordingSink : public TTailSink {
 public:
     struct TSubLine {
@@ -62,6 +98,7 @@ public:
     void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
     void TailEnded(const QString& Failure) override;
+    void EncodingChanged() override;
 
     // Sub lines as "line|start|length", the form the tables compare against.
     QList<QByteArray> SubLineTexts() const;
@@ -72,6 +109,8 @@ public:
     QList<int> BatchSizes;
     QStringList Warnings;
     QStringList Ended;
+    // How many times the worker said its encoding may have changed.
+    int EncodingChanges = 0;
     // When not negative, a line is refused (FullText is thrown) once this many lines are held.
     int Capacity = -1;
     QString FullText = QStringLiteral("RichEdit での行の挿入エラー");
