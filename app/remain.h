@@ -34,6 +34,8 @@ class TUpDown;
 
 // The document name while no file has been opened or saved.
 inline const QString SUntitled = QStringLiteral("(無題)");
+// Panel 2 while following once a pane has dropped its oldest lines in the session.
+inline const QString STailingDropped = QStringLiteral("ファイル追尾中... 古い行を削除しました");
 
 class TMainForm : public QMainWindow, public TTailSink {
     Q_OBJECT

@@ -82,10 +82,10 @@ void TMainForm::CreateControls() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->AddPanel(120, Qt::AlignLeft);
     StatusBar->AddPanel(60, Qt::AlignHCenter);
-    // Panel 2 fits the longer tail state; the encoding in use (panel 3) runs to the right edge.
-    StatusBar->AddPanel(
-        StatusBar->fontMetrics().horizontalAdvance(QStringLiteral("ファイル追尾中...")) + 12,
-        Qt::AlignLeft);
+    // Panel 2 fits the longest tail state (following, with old lines dropped); the encoding in
+    // use (panel 3) runs to the right edge.
+    StatusBar->AddPanel(StatusBar->fontMetrics().horizontalAdvance(STailingDropped) + 12,
+                        Qt::AlignLeft);
     StatusBar->AddPanel(150, Qt::AlignLeft);
 
     Bands->addWidget(StandardToolBar);

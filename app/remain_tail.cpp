@@ -10,7 +10,6 @@
 #include "platform/ThreadPriority.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QThread>
@@ -18,9 +17,6 @@
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
 const QString Tailing = QStringLiteral("ファイル追尾中...");
-// Panel 2 once a pane has dropped old lines in the session; %1 is the line limit.
-const QString TailingDropped =
-    QStringLiteral("ファイル追尾中... 古い行を削除しました (上限 %1 行)");
 // Panel 2 once the writer of a followed stream has closed it.
 const QString StreamEnded = QStringLiteral("入力が終了しました");
 
@@ -226,14 +222,13 @@ void TMainForm::AddLines(const TTailBatch& Batch) {
     }
 }
 
-void TMainForm::RichEditLinesDropped(QObject* Sender) {
+void TMainForm::RichEditLinesDropped(QObject* /*Sender*/) {
     // Said once while a session runs: following goes on, and the status stays in view
     // instead of flashing with every block of lines dropped.
     if (FDropNoted || !FTailThread)
         return;
     FDropNoted = true;
-    const int Limit = static_cast<const TRichEdit*>(Sender)->MaxLines();
-    StatusBar->SetPanelText(2, TailingDropped.arg(QLocale(QLocale::Japanese).toString(Limit)));
+    StatusBar->SetPanelText(2, STailingDropped);
 }
 
 void TMainForm::ShowWarning(const QString& Text) {

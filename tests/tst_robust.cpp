@@ -169,9 +169,12 @@ void TstRobust::fullPaneDropsOldestLines() {
         QCOMPARE(MarkedText(Pane), QStringLiteral("ERR"));
     }
     QVERIFY(Form->SubEditor->TextLength() <= Form->SubEditor->Capacity());
-    const QString Note = QStringLiteral("ファイル追尾中... 古い行を削除しました (上限 %1 行)")
-                             .arg(Lower ? QStringLiteral("200,000") : QStringLiteral("500"));
-    QCOMPARE(Form->StatusBar->PanelText(2), Note);
+    QCOMPARE(Form->StatusBar->PanelText(2),
+             QStringLiteral("ファイル追尾中... 古い行を削除しました"));
+    // The panel shows the note whole.
+    const QRect Panel = Form->StatusBar->PanelRect(2);
+    QVERIFY(Form->StatusBar->fontMetrics().horizontalAdvance(Form->StatusBar->PanelText(2)) <
+            Panel.width());
     // Stopping ends the note with the session.
     Form->StopTail();
     QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
