@@ -190,8 +190,9 @@ void TMainForm::AddLines(const TTailBatch& Batch) {
         if (Keyword)
             Sub.append(PaneLine(Line.SubLine, Line.KeywordStart, Line.KeywordLen));
     }
-    // As if the lines came one at a time, the batch ends at the first line a pane refuses: the
-    // upper pane's line, or the lower pane's copy of a keyword line (its upper line stays).
+    // As if the lines came one at a time, the batch ends at the first line a pane refuses (one
+    // longer than the pane holds; a full pane drops old lines instead): the upper pane's line,
+    // or the lower pane's copy of a keyword line (its upper line stays).
     // The other pane takes its part first, then the refusing pane its lines and the refused
     // one, which makes it throw.
     const qsizetype MainFit = MainEditor->LinesThatFit(Main);

@@ -110,14 +110,17 @@ void PaneMemory(int Lines, int Length) {
 }
 
 // Appends Lines lines of 80 characters to a shown pane in batches of 200 at the default limit:
-// the time per line for each 100,000 lines, which stays flat once the pane is full, and the
-// longest batch that dropped old lines beside the longest that did not.
+// the time per line for each 100,000 lines, in the appends and (in brackets) in all, painting
+// included, which stays flat once the pane is full; and the longest batch that dropped old
+// lines beside the longest that did not.
 void PaneDrops(int Lines) {
     TRichEdit Pane;
     Pane.resize(700, 300);
     Pane.show();
     QApplication::processEvents();
     QElapsedTimer Timer;
+    QElapsedTimer Wall;
+    Wall.start();
     double Stretch = 0, LongestDrop = 0, LongestOther = 0;
     int Drops = 0;
     QObject::connect(&Pane, &TRichEdit::LinesDropped, [&Drops] { ++Drops; });
@@ -136,8 +139,9 @@ void PaneDrops(int Lines) {
         Stretch += Ms;
         QApplication::processEvents();
         if ((I + 200) % 100000 == 0) {
-            std::printf(" %.1f", Stretch / 100);
+            std::printf(" %.1f (%.1f)", Stretch / 100, Wall.nsecsElapsed() / 1e8);
             Stretch = 0;
+            Wall.restart();
         }
     }
     std::printf("\n  %d drops; longest batch that dropped lines %.1f ms, longest other %.1f ms\n",

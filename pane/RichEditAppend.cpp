@@ -19,8 +19,8 @@ namespace {
 
 // The share of a limit dropped beyond what an append passed. Dropping costs about a
 // microsecond for every line left in the pane (the layout moves each one up) and four for
-// every line dropped: a tenth of the limit at a time keeps that near 13 us per line arrived
-// and happens once per 20,000 lines at the default limit (bench_limit).
+// every line dropped: a tenth of the limit at a time keeps that under 10 us per line arrived,
+// with a pause of a quarter second once per 20,000 lines at the default limit (bench_limit).
 constexpr int DropSlackDivisor = 10;
 
 // The look of a marked span: exactly the styles given, and the colour unless it is the

@@ -49,8 +49,9 @@ public:
     virtual ~TTailSink() = default;
     // Appends the batch's lines in order as new last lines of the upper pane and the copies of
     // its keyword lines to the lower pane, and marks each keyword in both panes, as if the
-    // lines came one at a time. Throws when a pane refuses a line (it is full): the lines
-    // before it stay, and the worker's loop ends. The worker waits meanwhile.
+    // lines came one at a time; a full pane drops its oldest lines. Throws when a pane refuses a
+    // line (one longer than a pane holds): the lines before it stay, and the worker's loop ends.
+    // The worker waits meanwhile.
     virtual void AddLines(const TTailBatch& Batch) = 0;
     // The file was missing when the loop started: show the warning text. The worker waits.
     virtual void ShowWarning(const QString& Text) = 0;
