@@ -373,8 +373,11 @@ void TTailThread::Pause(int Milliseconds) {
 }
 
 void TTailThread::ReportEnd(const QString& Failure) {
-    // Queued rather than waited for: the owner may release this worker inside TailEnded. A
-    // worker that was stopped or released meanwhile reports nothing.
+    // Queued rather than waited for: the owner may release this worker inside TailEnded.
+    PostToSink([Failure](TTailSink& Sink) { Sink.TailEnded(Failure); });
+}
+
+void TTailThread::PostToSink(std::function<void(TTailSink&)> Call) {
     QCoreApplication* App = QCoreApplication::instance();
     if (App == nullptr || FSink == nullptr)
         return;
@@ -382,9 +385,9 @@ void TTailThread::ReportEnd(const QString& Failure) {
     TTailSink* Sink = FSink;
     QMetaObject::invokeMethod(
         App,
-        [Self, Sink, Failure] {
+        [Self, Sink, Call = std::move(Call)] {
             if (Self && Self->FRunning)
-                Sink->TailEnded(Failure);
+                Call(*Sink);
         },
         Qt::QueuedConnection);
 }

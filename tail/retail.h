@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -171,6 +172,9 @@ private:
     void Pause(int Milliseconds);
     void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
+    // Queues a call to the sink on the user-interface thread without waiting for it; it is
+    // skipped when the worker was stopped or released meanwhile.
+    void PostToSink(std::function<void(TTailSink&)> Call);
     // The end of a piece of text: an unfinished last line is held for its end, or the text
     // ends here; what is ready goes over.
     void FinishPiece(bool Grew, std::int64_t FirstNumber);

@@ -3,8 +3,6 @@
 
 #include "tail/retail.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 
 using platform::TEncoding;
 
@@ -72,20 +70,8 @@ void TTailThread::SyncEncoding() {
             return;
         FEncodingDetected = FDecoder.Detected();
     }
-    // Queued, as the worker need not wait for the status bar; a worker that was stopped or
-    // released meanwhile reports nothing.
-    QCoreApplication* App = QCoreApplication::instance();
-    if (App == nullptr || FSink == nullptr)
-        return;
-    QPointer<TTailThread> Self(this);
-    TTailSink* Sink = FSink;
-    QMetaObject::invokeMethod(
-        App,
-        [Self, Sink] {
-            if (Self && Self->FRunning)
-                Sink->EncodingChanged();
-        },
-        Qt::QueuedConnection);
+    // Queued, as the worker need not wait for the status bar.
+    PostToSink([](TTailSink& Sink) { Sink.EncodingChanged(); });
 }
 
 std::int64_t TTailThread::AlignedPosition(std::int64_t Position) const {
