@@ -3,7 +3,6 @@
 
 #include "tail/retail.h"
 
-
 using platform::TEncoding;
 
 namespace {
