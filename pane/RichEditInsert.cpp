@@ -4,6 +4,7 @@
 #include "pane/RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -13,6 +14,8 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
                             TFontStyles MarkStyle) {
     QTextDocument* Doc = document();
     if (FInsertAt.isNull() || FInsertPending || Doc->isEmpty()) {
+        // Appended, and the lines appended next still set the point, below these.
+        const QScopedValueRollback Pending(FInsertPending, false);
         AppendLines(Lines, MarkColor, MarkStyle);
         return;
     }
