@@ -18,6 +18,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <climits>
 
 class QIODevice;
 class QMenu;
@@ -133,9 +134,11 @@ public:
     // pane has been emptied), they are appended.
     void MarkInsertionPoint();
     // Inserts Lines at the insertion point (MarkInsertionPoint) as AppendLines appends them:
-    // plain text, marked spans, the line limit, a line longer than Capacity() refused. The
-    // caret, the selection, the undo history of the user's edits and the view stay on the text
-    // they were on, and a view that shows the end (as AppendLines decides it) goes on showing it.
+    // plain text, marked spans, the limits (a full pane drops its oldest lines, but only those
+    // above the point, which are older than the lines below it), a line longer than Capacity()
+    // refused. The caret, the selection, the undo history of the user's edits and the view stay
+    // on the text they were on, and a view that shows the end (as AppendLines decides it) goes
+    // on showing it.
     void InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor = clWindowText,
                      TFontStyles MarkStyle = 0);
     // How many of Lines, appended in order, are taken: those before the first line that alone
@@ -269,9 +272,9 @@ private:
                             const QTextCharFormat& Mark);
     // True when the view follows the newest line through an append or insertion.
     bool FollowsNewLines() const;
-    // Drops the oldest lines when the pane holds more than its limits; returns how many, and
-    // in ViewTop where the view goes to stay on the same text (unless Following).
-    int DropOldestLines(bool Following, int& ViewTop);
+    // Drops the oldest lines when the pane holds more than its limits, MaxDrop at most; returns
+    // how many, and in ViewTop where the view goes to stay on the same text (unless Following).
+    int DropOldestLines(bool Following, int& ViewTop, int MaxDrop = INT_MAX);
     // Moves the user's edits from the document's history into FUndo, leaving the caret,
     // selection and view as they were.
     void HarvestEdits();

@@ -187,7 +187,7 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
 }
 
-int TRichEdit::DropOldestLines(bool Following, int& ViewTop) {
+int TRichEdit::DropOldestLines(bool Following, int& ViewTop, int MaxDrop) {
     const QTextDocument* Doc = document();
     const int Lines = LineCount();
     const int Chars = TextLength();
@@ -200,7 +200,7 @@ int TRichEdit::DropOldestLines(bool Following, int& ViewTop) {
         const QTextBlock Block = Doc->findBlock(Excess);
         Drop = std::max(Drop, Block.blockNumber() + (Block.position() < Excess ? 1 : 0));
     }
-    Drop = std::min(Drop, Lines - 1); // the newest line always stays
+    Drop = std::min({Drop, Lines - 1, MaxDrop}); // the newest line always stays
     if (Drop <= 0)
         return 0;
 

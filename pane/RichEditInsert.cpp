@@ -73,7 +73,9 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         if (!Follow)
             V->setValue(qRound(Layout->blockBoundingRect(Doc->findBlock(TopLine.position())).top() +
                                TopOffset));
-        Dropped = DropOldestLines(Follow, DroppedTop);
+        // Only lines above the point go: the lines below it are newer, and a drop past the
+        // point would leave a gap between the lines filled in next and those below.
+        Dropped = DropOldestLines(Follow, DroppedTop, Doc->findBlock(End).blockNumber());
         Doc->setUndoRedoEnabled(true);
         Doc->setModified(true);
         if (Follow)

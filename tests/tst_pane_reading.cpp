@@ -33,6 +33,7 @@ private slots:
     void insertAboveLeavesTheReader_data();
     void insertAboveLeavesTheReader();
     void insertBeforeAnyAppendGoesAtTheEnd();
+    void insertIntoAFullPaneDropsOnlyLinesAbove();
 
 private:
     void Append(int From, int Count);
@@ -403,6 +404,21 @@ void TstPaneReading::insertBeforeAnyAppendGoesAtTheEnd() {
     Append(30, 1);
     Insert(21, 1);
     QCOMPARE(Pane->Lines(), (QStringList{"line 20", "line 21", "line 30"}));
+}
+
+// Lines filled in above a pane that is full of long lines go again from the top, but never
+// the lines below the point: those are newer, and no gap opens among the lines kept.
+void TstPaneReading::insertIntoAFullPaneDropsOnlyLinesAbove() {
+    Pane->SetCapacity(200);
+    Pane->MarkInsertionPoint();
+    QList<TPaneLine> Newest;
+    for (int I = 100; I < 110; ++I)
+        Newest.append({QStringLiteral("line %1 ..........").arg(I)}); // 199 characters in all
+    Pane->AppendLines(Newest);
+    const QStringList Kept = Pane->Lines();
+    Insert(0, 2);
+    Insert(2, 1);
+    QCOMPARE(Pane->Lines(), Kept);
 }
 
 QTEST_MAIN(TstPaneReading)
