@@ -161,10 +161,11 @@ public:
     // Several screens of the newest lines, shown in some tens of milliseconds, so that the end
     // of a big file is in view at once and there is text to read while the rest comes in.
     static constexpr std::int64_t DefaultFillSplit = 1000;
-    // The lines filled in above go out of view, so larger batches spend less on hand-offs and
-    // pauses; this size still keeps a batch to some tens of milliseconds (bench_limit).
-    static constexpr int DefaultFillBatchLines = 1000;
-    static constexpr qsizetype DefaultFillBatchBytes = 256 * 1024;
+    // The lines filled in above land out of view, so larger batches spend less on hand-offs
+    // and pauses; 500 lines keep a batch (both panes, painting) near 25 ms, where 1,000 reached
+    // 40 to 55 ms and 200 took half as long again to fill the pane (bench_limit, bench_follow).
+    static constexpr int DefaultFillBatchLines = 500;
+    static constexpr qsizetype DefaultFillBatchBytes = 128 * 1024;
 
 protected:
     void run() override; // Execute
