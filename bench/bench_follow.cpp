@@ -448,7 +448,15 @@ void IdleCost(const QString& Folder, int Seconds) {
     const double Process0 = ProcessCpuSeconds();
     const double Tail0 = CpuSeconds(TailStat);
     RunFor(Seconds * 1000);
-    const double Worker = CpuBetween(Threads0, ThreadCpuSeconds());
+    const std::map<QString, double> Threads1 = ThreadCpuSeconds();
+    const double Worker = CpuBetween(Threads0, Threads1);
+    for (const auto& [Task, Seconds] : Threads1)
+        if (const auto It = Threads0.find(Task); It != Threads0.end()) {
+            QFile Comm(QStringLiteral("/proc/self/task/%1/comm").arg(Task));
+            Comm.open(QIODevice::ReadOnly);
+            std::printf("  thread %s (%s): %.4f s\n", qPrintable(Task),
+                        Comm.readAll().trimmed().constData(), Seconds - It->second);
+        }
     const double Process = ProcessCpuSeconds() - Process0;
     const double TailCpu = CpuSeconds(TailStat) - Tail0;
     std::printf(
