@@ -198,6 +198,9 @@ bool TTailThread::CheckChanged() {
             Size = FStream->Size();
             RestartFromBeginning();
             FLastAge = 0;
+            // The new file may be written in another encoding than the old one.
+            FDecoder.Forget();
+            SampleEncoding();
         }
     }
     // A file that became shorter than what was read has been emptied or rewritten: read it
