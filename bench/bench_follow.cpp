@@ -400,28 +400,6 @@ double CpuSeconds(const QString& SchedStat) {
     return File.readAll().split(' ').value(0).toDouble() / 1e9;
 }
 
-// CPU seconds of each thread of this process other than the user-interface thread, by id.
-std::map<QString, double> ThreadCpuSeconds() {
-    std::map<QString, double> Seconds;
-    const QString Self = QString::number(::getpid());
-    const QStringList Tasks =
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& Task : Tasks)
-        if (Task != Self)
-            Seconds[Task] = CpuSeconds(QStringLiteral("/proc/self/task/%1/schedstat").arg(Task));
-    return Seconds;
-}
-
-// What the threads that ran all along (the worker, and any helper thread) cost between two
-// readings.
-double CpuBetween(const std::map<QString, double>& Before, const std::map<QString, double>& After) {
-    double Sum = 0;
-    for (const auto& [Task, Seconds] : After)
-        if (const auto It = Before.find(Task); It != Before.end())
-            Sum += Seconds - It->second;
-    return Sum;
-}
-
 double ProcessCpuSeconds() {
     rusage Usage{};
     ::getrusage(RUSAGE_SELF, &Usage);
@@ -429,6 +407,21 @@ double ProcessCpuSeconds() {
            (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
 }
 
+QString ThreadStat(std::int64_t Id) {
+    return QStringLiteral("/proc/self/task/%1/schedstat").arg(Id);
+}
+
+// Takes lines and nothing else: a follower without a window.
+class TQuietSink : public TTailSink {
+public:
+    void AddLines(const TTailBatch&) override {}
+    void ShowWarning(const QString&) override {}
+    void TailEnded(const QString&) override {}
+};
+
+// An idle session: the window's follower, whose waits end on notifications, and a follower
+// without them (as on a network file system, where only its timed poll finds changes), beside
+// tail -F polling the same file once a second.
 void IdleCost(const QString& Folder, int Seconds) {
     const QString Path = Folder + QStringLiteral("/idle.log");
     WriteLines(Path, 0, 100, QIODevice::WriteOnly | QIODevice::Truncate);
@@ -439,22 +432,33 @@ void IdleCost(const QString& Folder, int Seconds) {
     Options.Priority = 3;
     ShowWindow(Form, Options);
     Form.TailFile(Path);
+    TQuietSink Sink;
+    TTailThread Polling(Path, true, &Sink);
+    Polling.SetOptions(Options);
+    Polling.SetChangeNotification(false);
+    Polling.start();
     TTailProcess Tail({QStringLiteral("---disable-inotify"), QStringLiteral("-s"),
                        QStringLiteral("1"), QStringLiteral("-F"), QStringLiteral("-n"),
                        QStringLiteral("0"), Path});
     RunFor(500);
     const QString TailStat = QStringLiteral("/proc/%1/schedstat").arg(Tail.Pid());
-    const std::map<QString, double> Threads0 = ThreadCpuSeconds();
+    const QString WorkerStat = ThreadStat(Form.TailThread()->ThreadId());
+    const QString PollingStat = ThreadStat(Polling.ThreadId());
+    const double Worker0 = CpuSeconds(WorkerStat);
+    const double Polling0 = CpuSeconds(PollingStat);
     const double Process0 = ProcessCpuSeconds();
     const double Tail0 = CpuSeconds(TailStat);
     RunFor(Seconds * 1000);
-    const double Worker = CpuBetween(Threads0, ThreadCpuSeconds());
+    const double Worker = CpuSeconds(WorkerStat) - Worker0;
+    const double PollingCpu = CpuSeconds(PollingStat) - Polling0;
     const double Process = ProcessCpuSeconds() - Process0;
     const double TailCpu = CpuSeconds(TailStat) - Tail0;
-    std::printf(
-        "idle for %d s: worker thread %.4f s CPU, tail -F ---disable-inotify -s 1 %.4f s CPU "
-        "(%.2fx, goal <= 1x); whole program with its window %.3f s\n",
-        Seconds, Worker, TailCpu, TailCpu > 0 ? Worker / TailCpu : 0.0, Process);
+    auto Ratio = [TailCpu](double Cpu) { return TailCpu > 0 ? Cpu / TailCpu : 0.0; };
+    std::printf("idle for %d s: worker thread %.4f s CPU, tail -F ---disable-inotify -s 1 %.4f s "
+                "CPU (%.2fx, goal <= 1x); without notifications (network file system) %.4f s "
+                "(%.2fx); whole program with its window and both followers %.3f s\n",
+                Seconds, Worker, TailCpu, Ratio(Worker), PollingCpu, Ratio(PollingCpu), Process);
+    Polling.Stop();
     Form.StopTail();
 }
 

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,13 +21,38 @@ namespace {
 // Writes and attribute changes of the file itself; its own move or deletion.
 constexpr std::uint32_t FileEvents = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 // Names that appear in or leave the folder; only those of the file count.
-constexpr std::uint32_t FolderEvents =
-    IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
+constexpr std::uint32_t FolderEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
+                                       IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
 
 // Without an eventfd a wait is cut into slices of this length, so Wake still ends it soon.
 constexpr int WakeSliceMs = 20;
 
 } // namespace
+
+bool ReportsEveryChange(std::uint32_t FileSystemType) {
+    switch (FileSystemType) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0xCA451A4E: // bcachefs
+    case 0x52654973: // reiserfs
+    case 0x3153464A: // jfs
+    case 0x3434:     // nilfs2
+    case 0x4D44:     // vfat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+    case 0x482B:     // hfsplus
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0x794C7630: // overlay
+        return true;
+    default:
+        return false;
+    }
+}
 
 TFileWatch::TFileWatch(const QString& FileName, bool Notify)
     : FFileName(FileName), FBaseName(QFile::encodeName(QFileInfo(FileName).fileName())) {
@@ -38,6 +64,9 @@ TFileWatch::TFileWatch(const QString& FileName, bool Notify)
         return;
     const QByteArray Folder = QFile::encodeName(QFileInfo(FileName).absolutePath());
     FFolderWatch = ::inotify_add_watch(FNotify, Folder.constData(), FolderEvents);
+    struct statfs FileSystem {};
+    FLocal = ::statfs(Folder.constData(), &FileSystem) == 0 &&
+             ReportsEveryChange(static_cast<std::uint32_t>(FileSystem.f_type));
     Rewatch();
 }
 
@@ -121,6 +150,14 @@ bool TFileWatch::TakeEvents() {
             } else if (Event->wd == FFileWatch) {
                 if (Event->mask & IN_IGNORED)
                     FFileWatch = -1; // the file is gone; the folder tells of a new one
+                Concerned = true;
+            } else if (Event->wd == FFolderWatch &&
+                       (Event->mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF))) {
+                // The folder itself moved or went: its name may come back as another folder
+                // that is not watched, so the caller's timed poll takes over.
+                if (!(Event->mask & IN_IGNORED))
+                    ::inotify_rm_watch(FNotify, FFolderWatch);
+                FFolderWatch = -1;
                 Concerned = true;
             } else if (Event->wd == FFolderWatch && Event->len > 0 &&
                        FBaseName == QByteArray(Event->name)) {

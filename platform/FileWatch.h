@@ -11,8 +11,14 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 
 namespace platform {
+
+// True for the types of file system (statfs's f_type) whose every change is seen by inotify:
+// the local disk and memory file systems. Network and FUSE file systems, and any type not
+// known, are not.
+bool ReportsEveryChange(std::uint32_t FileSystemType);
 
 class TFileWatch {
 public:
@@ -30,6 +36,10 @@ public:
     // True while the file itself (or the stream) is watched; false when only the timeout can
     // end a wait.
     bool Notifying() const { return FFileWatch >= 0 || FReadable >= 0; }
+    // True when every change of the file comes as a notification: the file and its folder are
+    // both watched and lie on a local file system. A caller's timed poll is then only a safety
+    // net; on a network file system a change made by another machine tells nothing.
+    bool SeesEveryChange() const { return FLocal && FFileWatch >= 0 && FFolderWatch >= 0; }
     // Watches the file that now stands under the name (after a rotation put a new one there).
     void Rewatch();
 
@@ -51,6 +61,7 @@ private:
     int FFolderWatch = -1;
     int FWakeEvent = -1; // eventfd that Wake signals
     int FReadable = -1;  // the stream's descriptor, not ours to close
+    bool FLocal = false; // the folder lies on a file system that reports every change
     std::atomic<bool> FWoken{false};
 };
 

@@ -70,6 +70,13 @@ void TTailDecoder::Restart() {
     FIso = {};
 }
 
+void TTailDecoder::Forget() {
+    FDetected = TEncoding::Auto;
+    FFinal = false;
+    FEvidence.clear();
+    FIso = {};
+}
+
 void TTailDecoder::Consider(QByteArrayView Text) {
     bool Added = false;
     for (qsizetype Start = 0; Start < Text.size() && FEvidence.size() < EvidenceBytes;) {

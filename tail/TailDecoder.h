@@ -47,6 +47,9 @@ public:
     // Reading starts again at the file's beginning or in a new file: an ISO-2022-JP escape or
     // character cut at the end of the last read is forgotten.
     void Restart();
+    // Another file stands under the name: what the old one told of its encoding is forgotten,
+    // and the new one is detected afresh (DetectFrom, then its first non-ASCII text).
+    void Forget();
     // A line's text. Bytes that make no character become U+FFFD. A byte-order mark at the
     // start of a line (the file's own, in UTF-8 or UTF-16) is dropped.
     QString Decode(QByteArrayView Line) const { return platform::DecodeText(Encoding(), Line); }

@@ -9,10 +9,14 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 namespace {
 
 const QString MissingFileWarning = QStringLiteral("指定されたファイルが見つかりません。");
+
+// How much longer than the poll pause a wait may last while notifications see every change.
+constexpr std::int64_t SafetyPollFactor = 10;
 
 } // namespace
 
@@ -150,7 +154,13 @@ void TTailThread::TailLoop() {
 
 void TTailThread::WaitForChange() {
     if (!FHolding) {
-        FWatch->Wait(FSleepTime);
+        // Where notifications tell of every change, the timed poll is only a safety net and runs
+        // a tenth as often, which is most of what an idle follower costs; elsewhere it is what
+        // finds the changes.
+        const std::int64_t Poll = FWatch->SeesEveryChange()
+                                      ? std::int64_t{FSleepTime} * SafetyPollFactor
+                                      : std::int64_t{FSleepTime};
+        FWatch->Wait(static_cast<int>(std::min<std::int64_t>(Poll, INT_MAX)));
         return;
     }
     // An unfinished last line waits for more of itself while its bytes keep coming within the
@@ -188,6 +198,9 @@ bool TTailThread::CheckChanged() {
             Size = FStream->Size();
             RestartFromBeginning();
             FLastAge = 0;
+            // The new file may be written in another encoding than the old one.
+            FDecoder.Forget();
+            SampleEncoding();
         }
     }
     // A file that became shorter than what was read has been emptied or rewritten: read it

@@ -153,7 +153,7 @@ public:
     static constexpr qsizetype DefaultMaxLineLength = TLineSplitter::DefaultMaxLineLength;
     // A batch of this size costs the user-interface thread a few milliseconds at most in the
     // shown panes (bench_follow): about 20 us a line, with the lower pane's copies.
-    static constexpr int DefaultBatchLines = 200;
+    static constexpr int DefaultBatchLines = 300;
     static constexpr qsizetype DefaultBatchBytes = 64 * 1024;
     // Writers that emit one line in several writes finish it within microseconds; tens of
     // milliseconds cover a busy machine without delaying an unfinished line noticeably.

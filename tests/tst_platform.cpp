@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::exception_ptr)
@@ -307,26 +308,38 @@ private slots:
         QTest::addColumn<QString>("Action");
         QTest::addColumn<bool>("Notify");
         QTest::addColumn<platform::TFileWatch::TWakeReason>("Expected");
+        // Whether every change is still seen afterwards, on a local file system.
+        QTest::addColumn<bool>("SeesAll");
         using R = platform::TFileWatch::TWakeReason;
-        QTest::newRow("nothing") << "none" << true << R::TimedOut;
-        QTest::newRow("append") << "append" << true << R::Changed;
-        QTest::newRow("time stamp") << "touch" << true << R::Changed;
-        QTest::newRow("moved away, created anew") << "rotate" << true << R::Changed;
-        QTest::newRow("deleted") << "delete" << true << R::Changed;
-        QTest::newRow("other file in the folder") << "other" << true << R::TimedOut;
-        QTest::newRow("wake") << "wake" << true << R::Woken;
-        QTest::newRow("append, notification off") << "append" << false << R::TimedOut;
-        QTest::newRow("wake, notification off") << "wake" << false << R::Woken;
+        QTest::newRow("nothing") << "none" << true << R::TimedOut << true;
+        QTest::newRow("append") << "append" << true << R::Changed << true;
+        QTest::newRow("time stamp") << "touch" << true << R::Changed << true;
+        QTest::newRow("moved away, created anew") << "rotate" << true << R::Changed << true;
+        QTest::newRow("deleted") << "delete" << true << R::Changed << false;
+        QTest::newRow("folder moved away") << "move folder" << true << R::Changed << false;
+        QTest::newRow("other file in the folder") << "other" << true << R::TimedOut << true;
+        QTest::newRow("wake") << "wake" << true << R::Woken << true;
+        QTest::newRow("append, notification off") << "append" << false << R::TimedOut << false;
+        QTest::newRow("wake, notification off") << "wake" << false << R::Woken << false;
     }
     void fileWatch() {
         QFETCH(QString, Action);
         QFETCH(bool, Notify);
         QFETCH(platform::TFileWatch::TWakeReason, Expected);
-        QTemporaryDir Dir;
-        const QString Path = Dir.filePath(QStringLiteral("watched.log"));
+        QFETCH(bool, SeesAll);
+        QTemporaryDir Top;
+        QVERIFY(QDir(Top.path()).mkdir(QStringLiteral("logs")));
+        const QString Folder = Top.filePath(QStringLiteral("logs"));
+        const QString Path = Folder + QStringLiteral("/watched.log");
         testsupport::WriteFile(Path, "first\n");
         platform::TFileWatch Watch(Path, Notify);
         QCOMPARE(Watch.Notifying(), Notify);
+        // The test folders lie on a local disk or in memory, where notifications see all.
+        struct statfs FileSystem {};
+        QCOMPARE(::statfs(QFile::encodeName(Folder).constData(), &FileSystem), 0);
+        const bool Local =
+            platform::ReportsEveryChange(static_cast<std::uint32_t>(FileSystem.f_type));
+        QCOMPARE(Watch.SeesEveryChange(), Notify && Local);
         QCOMPARE(Watch.Wait(0), platform::TFileWatch::TWakeReason::TimedOut);
         if (Action == QLatin1String("append")) {
             testsupport::AppendToFile(Path, "more\n");
@@ -342,19 +355,42 @@ private slots:
         } else if (Action == QLatin1String("delete")) {
             QVERIFY(QFile::remove(Path));
         } else if (Action == QLatin1String("other")) {
-            testsupport::WriteFile(Dir.filePath(QStringLiteral("other.log")), "x\n");
+            testsupport::WriteFile(Folder + QStringLiteral("/other.log"), "x\n");
+        } else if (Action == QLatin1String("move folder")) {
+            QVERIFY(QDir(Top.path()).rename(QStringLiteral("logs"), QStringLiteral("old")));
         } else if (Action == QLatin1String("wake")) {
             Watch.Wake();
         }
         // A change waits in the queue: the wait ends at once, well before its timeout.
         const int Timeout = Expected == platform::TFileWatch::TWakeReason::TimedOut ? 50 : 600000;
         QCOMPARE(Watch.Wait(Timeout), Expected);
+        QCOMPARE(Watch.SeesEveryChange(), SeesAll && Local);
         if (Action == QLatin1String("rotate")) {
             // The new file is watched once asked to.
             Watch.Rewatch();
             testsupport::AppendToFile(Path, "on\n");
             QCOMPARE(Watch.Wait(600000), platform::TFileWatch::TWakeReason::Changed);
+            QCOMPARE(Watch.SeesEveryChange(), Local);
         }
+    }
+
+    // Only file systems whose every change inotify sees let the timed poll slow down.
+    void reportsEveryChange_data() {
+        QTest::addColumn<qint64>("Type");
+        QTest::addColumn<bool>("Expected");
+        QTest::newRow("ext4") << qint64(0xEF53) << true;
+        QTest::newRow("btrfs") << qint64(0x9123683E) << true;
+        QTest::newRow("tmpfs") << qint64(0x01021994) << true;
+        QTest::newRow("nfs") << qint64(0x6969) << false;
+        QTest::newRow("cifs") << qint64(0xFF534D42) << false;
+        QTest::newRow("fuse (sshfs)") << qint64(0x65735546) << false;
+        QTest::newRow("9p") << qint64(0x01021997) << false;
+        QTest::newRow("unknown") << qint64(0x12345678) << false;
+    }
+    void reportsEveryChange() {
+        QFETCH(qint64, Type);
+        QFETCH(bool, Expected);
+        QCOMPARE(platform::ReportsEveryChange(static_cast<std::uint32_t>(Type)), Expected);
     }
 };
 

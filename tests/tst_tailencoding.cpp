@@ -142,6 +142,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Sink.EncodingChanges > 0, Bound);
     }
 
+    // A rotated log whose new file is in another encoding is detected afresh: from its sample
+    // when it already holds text, or from its first non-ASCII text written later.
+    void newFileUnderTheNameDetectedAfresh_data() {
+        QTest::addColumn<QByteArray>("Converter");
+        QTest::addColumn<TEncoding>("Expected");
+        QTest::addColumn<bool>("Later");
+        for (const bool Later : {false, true}) {
+            const char* When = Later ? "written later" : "there when found";
+            QTest::addRow("UTF-8 to CP932, %s", When)
+                << QByteArray("Shift_JIS") << TEncoding::ShiftJis << Later;
+            QTest::addRow("UTF-8 to EUC-JP, %s", When)
+                << QByteArray("EUC-JP") << TEncoding::EucJp << Later;
+        }
+    }
+    void newFileUnderTheNameDetectedAfresh() {
+        QFETCH(QByteArray, Converter);
+        QFETCH(TEncoding, Expected);
+        QFETCH(bool, Later);
+        WriteFile(FPath, Encoded("UTF-8", QStringLiteral("旧ファイルの行\n")));
+        TRecordingSink Sink;
+        auto Worker = Follow(Options(false), Sink);
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"旧ファイルの行"}, Bound);
+        QCOMPARE(Worker->Encoding(), TEncoding::Utf8);
+
+        const QByteArray Japanese = Encoded(Converter, QStringLiteral("新しいファイルの行です\n"));
+        QFile::remove(FPath + QStringLiteral(".1"));
+        QVERIFY(QFile::rename(FPath, FPath + QStringLiteral(".1")));
+        WriteFile(FPath, Later ? QByteArray("INFO start\n") : "INFO start\n" + Japanese);
+        if (Later) {
+            QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), qsizetype(2), Bound);
+            AppendToFile(FPath, Japanese);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), qsizetype(3), Bound);
+        QCOMPARE(Sink.MainLines.mid(1), (ByteList{"INFO start", "新しいファイルの行です"}));
+        QCOMPARE(Worker->Encoding(), Expected);
+    }
+
     // A keyword or filter word whose bytes stand in the line only across two characters is not
     // found: "告" is 8D 90 in CP932, the end of "ロ" and the start of "設" in "マクロ設定"; "失"
     // is BC BA in EUC-JP, the end of "ー" and the start of "再" in "サーバー再起動"; U+2C65
