@@ -105,6 +105,9 @@ void TMainForm::StartTail(bool ClearPanes) {
     // The line limit is part of the options the session starts with.
     MainEditor->SetMaxLines(FTailOptions.MaxLines);
     SubEditor->SetMaxLines(FTailOptions.MaxLines);
+    // Lines the worker fills in above go above this session's first lines.
+    MainEditor->MarkInsertionPoint();
+    SubEditor->MarkInsertionPoint();
     FDropNoted = false;
     Thread->SetOptions(FTailOptions);
     Thread->SetEncoding(FEncodingChoice);
@@ -212,14 +215,20 @@ void TMainForm::AddLines(const TTailBatch& Batch) {
             Main[I].MarkLength = 0; // marked only once its copy is in
         }
     }
-    const TColor Color = Batch.KeywordColor;
-    const TFontStyles Style = Batch.KeywordStyle;
+    // Lines of the file above those shown so far go in above them (AllOutput shows a long
+    // file's newest lines first).
+    auto Put = [&Batch](TRichEdit* Pane, const QList<TPaneLine>& Lines) {
+        if (Batch.Before)
+            Pane->InsertLines(Lines, Batch.KeywordColor, Batch.KeywordStyle);
+        else
+            Pane->AppendLines(Lines, Batch.KeywordColor, Batch.KeywordStyle);
+    };
     if (Refusing == MainEditor) {
-        SubEditor->AppendLines(Sub.first(SubCount), Color, Style);
-        MainEditor->AppendLines(Main.first(MainCount + 1), Color, Style);
+        Put(SubEditor, Sub.first(SubCount));
+        Put(MainEditor, Main.first(MainCount + 1));
     } else {
-        MainEditor->AppendLines(Main.first(MainCount), Color, Style);
-        SubEditor->AppendLines(Sub.first(SubCount + (Refusing ? 1 : 0)), Color, Style);
+        Put(MainEditor, Main.first(MainCount));
+        Put(SubEditor, Sub.first(SubCount + (Refusing ? 1 : 0)));
     }
 }
 

@@ -19,14 +19,17 @@ namespace {
 // Appends into a real pane, as the main window does, and counts what arrives.
 class TPaneSink : public TTailSink {
 public:
-    explicit TPaneSink(TRichEdit* Pane) : FPane(Pane) {}
+    explicit TPaneSink(TRichEdit* Pane) : FPane(Pane) { FPane->MarkInsertionPoint(); }
     void AddLines(const TTailBatch& Batch) override {
         QList<TPaneLine> PaneLines;
         for (const TTailLine& Line : Batch.Lines) {
             PaneLines.append({Line.MainLine});
             Bytes += Line.MainLine.size();
         }
-        FPane->AppendLines(PaneLines);
+        if (Batch.Before)
+            FPane->InsertLines(PaneLines);
+        else
+            FPane->AppendLines(PaneLines);
         Lines += PaneLines.size();
     }
     void ShowWarning(const QString& Text) override { Ended = Text; }

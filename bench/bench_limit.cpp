@@ -5,7 +5,8 @@
 //     real panes of the main window at the default limit, with the resident memory every
 //     100,000 lines and the time per line of each stretch, which stay flat once the panes are
 //     full;
-//   - how long a file of a gigabyte takes to show its last lines with AllOutput on.
+//   - how long a file of a gigabyte takes with AllOutput on to show its last line (its newest
+//     lines come first) and to fill in the lines above it.
 // Prints figures only. --small runs each part on a small size; --lines N sets the follower's
 // lines, --keywords P the share of keyword lines in percent (10 unless given), --only PART one
 // part alone (memory, drops, follow or end).
@@ -207,8 +208,10 @@ void Follower(long long Lines, int Percent, long long Step) {
     Form.StopTail();
 }
 
-// A log of about Megabytes megabytes opened with AllOutput: the time until its last line is
-// in the pane, and the line number it carries.
+// A log of about Megabytes megabytes opened with AllOutput: the time until the pane shows its
+// first lines, until the file's last line is in view, and until the lines above it are all
+// filled in (the pane holds the limit's worth, numbered as their place in the file), with the
+// longest pause of the event loop meanwhile.
 void BigFileEnd(int Megabytes) {
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("big.log"));
@@ -238,27 +241,49 @@ void BigFileEnd(int Megabytes) {
     TTailOptions Options = FollowOptions(0);
     Options.AllOutput = true;
     ShowWindow(Form, Options);
-    const QString LastLine =
-        QStringLiteral("[%1] ").arg(Lines) + QString::fromLatin1(LogLine(Lines - 1, 80, 0)).left(8);
+    TRichEdit* Pane = Form.MainEditor;
+    const QString LastLine = QStringLiteral("[%1] ").arg(Lines);
+    const long long Expected = std::min<long long>(Lines, Pane->MaxLines());
     QElapsedTimer Timer;
+    double First = -1, Last = -1;
+    // Each change of the pane: when the first text came, and when the last line was in view.
+    const QMetaObject::Connection Watch = QObject::connect(Pane, &TRichEdit::Change, [&] {
+        if (First < 0 && Pane->TextLength() > 0)
+            First = Timer.nsecsElapsed() / 1e9;
+        if (Last < 0 && Pane->document()->lastBlock().text().startsWith(LastLine) &&
+            Pane->ViewAtEnd())
+            Last = Timer.nsecsElapsed() / 1e9;
+    });
+    // The longest time the event loop did not come round while the pane was filled.
+    QElapsedTimer Gap;
+    double LongestGap = 0;
+    QTimer Tick;
+    QObject::connect(&Tick, &QTimer::timeout, [&] {
+        LongestGap = std::max(LongestGap, Gap.nsecsElapsed() / 1e6);
+        Gap.restart();
+    });
     Timer.start();
     Form.TailFile(Name);
-    RunUntil([&] { return Form.MainEditor->TextLength() > 0; }, 600000);
-    const double First = Timer.nsecsElapsed() / 1e9;
-    const QString FirstLine = Form.MainEditor->document()->firstBlock().text().left(10);
-    const bool Shown = RunUntil(
+    Gap.start();
+    Tick.start(0);
+    const bool Filled = RunUntil(
         [&] {
-            const int Count = Form.MainEditor->LineCount();
-            return Count > 1 &&
-                   Form.MainEditor->document()->lastBlock().text().startsWith(LastLine.left(8));
+            return Pane->LineCount() >= Expected && Form.TailThread() &&
+                   !Form.TailThread()->Filling();
         },
         600000);
-    std::printf("AllOutput on a %d MB log (%lld lines): first line %s shown after %.2f s, last "
-                "line after %.2f s with %d lines in the pane%s\n",
-                Megabytes, Lines, qPrintable(FirstLine), First, Timer.nsecsElapsed() / 1e9,
-                Form.MainEditor->LineCount(), Shown ? "" : " (NOT SHOWN)");
-    std::printf("  last line shown: %s\n",
-                qPrintable(Form.MainEditor->document()->lastBlock().text().left(40)));
+    const double Complete = Timer.nsecsElapsed() / 1e9;
+    Tick.stop();
+    QObject::disconnect(Watch);
+    std::printf("AllOutput on a %d MB log (%lld lines): first lines shown after %.2f s, the last "
+                "line in view after %.2f s, %d lines filled in after %.2f s%s; longest pause of "
+                "the event loop %.0f ms\n",
+                Megabytes, Lines, First, Last, Pane->LineCount(), Complete,
+                Filled ? "" : " (NOT COMPLETE)", LongestGap);
+    std::printf("  first line: %s  last line: %s\n",
+                qPrintable(Pane->document()->firstBlock().text().left(36)),
+                qPrintable(Pane->document()->lastBlock().text().left(36)));
+    std::fflush(stdout);
     Form.StopTail();
 }
 

@@ -157,6 +157,27 @@ void TPaneUndo::TextRemovedAtStart(int Chars) {
         Step.From -= Chars;
 }
 
+void TPaneUndo::TextInsertedAt(int At, int Chars) {
+    if (Chars <= 0)
+        return;
+    // Newest first, each step in the text as it stood before the newer ones were undone: a
+    // step after the insertion moves with its text, one before it moves the insertion point by
+    // the length it changed, and one that the insertion falls inside goes with every older one.
+    for (qsizetype I = FSteps.size() - 1; I >= 0; --I) {
+        TStep& Step = FSteps[I];
+        if (Step.From >= At) {
+            Step.From += Chars;
+        } else if (Step.From + Step.NewLength <= At) {
+            At += Step.OldLength - Step.NewLength;
+        } else {
+            for (qsizetype J = 0; J <= I; ++J)
+                FChars -= FSteps.at(J).OldLength;
+            FSteps.remove(0, I + 1);
+            return;
+        }
+    }
+}
+
 void TPaneUndo::Clear() {
     FSteps.clear();
     FChars = 0;

@@ -5,9 +5,10 @@
 // the program changes the document itself (appending lines, dropping the oldest ones), those
 // records are moved into this history, which refers to the text by offsets that the program's
 // changes leave valid: appends go after everything, and a drop at the start moves every step
-// back by the characters dropped. So the user can undo a note typed, a deletion or a format
-// change however many lines arrived since, and memory stays bounded: the steps are capped, and
-// a step whose text has been dropped is forgotten together with every older one.
+// back by the characters dropped (lines filled in above move the steps below them on). So
+// the user can undo a note typed, a deletion or a format change however many lines arrived
+// since, and memory stays bounded: the steps are capped, and a step whose text has been
+// dropped is forgotten together with every older one.
 
 #include <QList>
 #include <QTextBlockFormat>
@@ -38,6 +39,10 @@ public:
     // Chars characters were removed from the start of the document: every step moves back with
     // its text; a step that touched the removed text is forgotten with every older one.
     void TextRemovedAtStart(int Chars);
+    // Chars characters were inserted at offset At (lines filled in above others): the steps
+    // after it move with their text; a step the insertion fell inside is forgotten with every
+    // older one.
+    void TextInsertedAt(int At, int Chars);
     void Clear();
     int StepCount() const { return static_cast<int>(FSteps.size()); }
 

@@ -86,6 +86,9 @@ int TRichEdit::TextLength() const {
 void TRichEdit::Clear() {
     QTextDocument* Doc = document();
     FUndo.Clear();
+    // Lines filled in above go where the next appended line will begin.
+    if (!FInsertAt.isNull())
+        MarkInsertionPoint();
     Doc->setUndoRedoEnabled(false);
     clear();
     // Qt keeps the look of the removed text for what is typed next; an emptied pane starts

@@ -7,7 +7,8 @@
 // Appending lines never moves the reader: the caret, the selection, the undo history of the
 // user's own edits and the view stay where they are, except that a view showing the end keeps
 // showing it. The pane holds a set number of lines; past it the oldest are dropped from the
-// top in blocks, so memory stays flat over a long session.
+// top in blocks, so memory stays flat over a long session. Lines can also be filled in above
+// the lines appended (a long file shown newest lines first), with the reader left alone too.
 
 #include "pane/PaneUndo.h"
 #include "platform/SysUtils.h"
@@ -15,7 +16,9 @@
 
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <climits>
 
 class QIODevice;
 class QMenu;
@@ -125,6 +128,18 @@ public:
     // is modified. A single line longer than Capacity() is refused: the lines before it stay
     // appended, and it throws Exception("RichEdit での行の挿入エラー").
     void AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor = clWindowText,
+                     TFontStyles MarkStyle = 0);
+    // Lines given to InsertLines from now on go just above the first line appended after this
+    // call, below the lines inserted before them; until a line has been appended (or once the
+    // pane has been emptied), they are appended.
+    void MarkInsertionPoint();
+    // Inserts Lines at the insertion point (MarkInsertionPoint) as AppendLines appends them:
+    // plain text, marked spans, the limits (a full pane drops its oldest lines, but only those
+    // above the point, which are older than the lines below it), a line longer than Capacity()
+    // refused. The caret, the selection, the undo history of the user's edits and the view stay
+    // on the text they were on, and a view that shows the end (as AppendLines decides it) goes
+    // on showing it.
+    void InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor = clWindowText,
                      TFontStyles MarkStyle = 0);
     // How many of Lines, appended in order, are taken: those before the first line that alone
     // is longer than Capacity().
@@ -251,9 +266,15 @@ private:
     bool NextVisualLine(TVisualLine& Line) const;
     bool PreviousVisualLine(TVisualLine& Line) const;
     void AlignScrollRange();
-    // Drops the oldest lines when the pane holds more than its limits; returns how many, and
-    // in ViewTop where the view goes to stay on the same text (unless Following).
-    int DropOldestLines(bool Following, int& ViewTop);
+    // The look of a marked span, and a line's text put in at Cursor with its span marked.
+    static QTextCharFormat MarkFormat(TColor Color, TFontStyles Style);
+    static void PutLineText(QTextCursor& Cursor, const TPaneLine& Line,
+                            const QTextCharFormat& Mark);
+    // True when the view follows the newest line through an append or insertion.
+    bool FollowsNewLines() const;
+    // Drops the oldest lines when the pane holds more than its limits, MaxDrop at most; returns
+    // how many, and in ViewTop where the view goes to stay on the same text (unless Following).
+    int DropOldestLines(bool Following, int& ViewTop, int MaxDrop = INT_MAX);
     // Moves the user's edits from the document's history into FUndo, leaving the caret,
     // selection and view as they were.
     void HarvestEdits();
@@ -264,6 +285,10 @@ private:
     int FMaxLines;
     bool FFollowsWhileFocused = true;
     TPaneUndo FUndo;
+    // Where InsertLines puts its lines (it stays before text typed there), or, while
+    // FInsertPending, not set yet: the next append sets it.
+    QTextCursor FInsertAt;
+    bool FInsertPending = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
 };

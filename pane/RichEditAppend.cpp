@@ -23,9 +23,11 @@ namespace {
 // with a pause of a quarter second once per 20,000 lines at the default limit (bench_limit).
 constexpr int DropSlackDivisor = 10;
 
-// The look of a marked span: exactly the styles given, and the colour unless it is the
-// automatic one (clWindowText or another system colour), which leaves the pane's own.
-QTextCharFormat MarkFormat(TColor Color, TFontStyles Style) {
+} // namespace
+
+QTextCharFormat TRichEdit::MarkFormat(TColor Color, TFontStyles Style) {
+    // Exactly the styles given, and the colour unless it is the automatic one (clWindowText or
+    // another system colour), which leaves the pane's own.
     QTextCharFormat Format;
     Format.setFontWeight((Style & fsBold) ? QFont::Bold : QFont::Normal);
     Format.setFontItalic((Style & fsItalic) != 0);
@@ -36,7 +38,29 @@ QTextCharFormat MarkFormat(TColor Color, TFontStyles Style) {
     return Format;
 }
 
-} // namespace
+void TRichEdit::PutLineText(QTextCursor& Cursor, const TPaneLine& Line,
+                            const QTextCharFormat& Mark) {
+    const int Start = std::clamp(Line.MarkStart, 0, static_cast<int>(Line.Text.size()));
+    const int Length = std::clamp(Line.MarkLength, 0, static_cast<int>(Line.Text.size()) - Start);
+    if (Length == 0) {
+        Cursor.insertText(Line.Text, QTextCharFormat());
+        return;
+    }
+    Cursor.insertText(Line.Text.left(Start), QTextCharFormat());
+    Cursor.insertText(Line.Text.mid(Start, Length), Mark);
+    Cursor.insertText(Line.Text.mid(Start + Length), QTextCharFormat());
+}
+
+bool TRichEdit::FollowsNewLines() const {
+    // The view follows the newest line only while it shows the end and the reader has nothing
+    // selected; a selection, a found match or a view scrolled up stays exactly where it is.
+    return ViewAtEnd() && !textCursor().hasSelection() && (FFollowsWhileFocused || !hasFocus());
+}
+
+void TRichEdit::MarkInsertionPoint() {
+    FInsertAt = QTextCursor();
+    FInsertPending = true;
+}
 
 void TRichEdit::SetMaxLines(int Lines) {
     FMaxLines = Lines > 0 ? Lines : DefMaxLines;
@@ -102,10 +126,7 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     QTextDocument* Doc = document();
     QScrollBar* V = verticalScrollBar();
     QScrollBar* H = horizontalScrollBar();
-    // The view follows the newest line only while it shows the end and the reader has nothing
-    // selected; a selection, a found match or a view scrolled up stays exactly where it is.
-    const bool Follow =
-        ViewAtEnd() && !textCursor().hasSelection() && (FFollowsWhileFocused || !hasFocus());
+    const bool Follow = FollowsNewLines();
     // The user's edits so far move to the pane's own history, out of the way of the append.
     HarvestEdits();
     const int Top = V->value();
@@ -118,31 +139,29 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         QSignalBlocker Quiet(this);
         Doc->setUndoRedoEnabled(false);
         const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
+        // Where the first new line begins: lines inserted later go above it.
+        const int FirstLine = Doc->isEmpty() ? 0 : Doc->characterCount();
         QTextCursor Cursor(Doc);
         Cursor.beginEditBlock();
         Cursor.movePosition(QTextCursor::End);
         for (qsizetype I = 0; I < Count; ++I) {
-            const TPaneLine& Line = Lines.at(I);
             // A new line takes the pane's plain default look, not the look of a keyword that
             // may end the previous line.
             if (!Doc->isEmpty())
                 Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
             else
                 Cursor.setCharFormat(QTextCharFormat());
-            const int Start = std::clamp(Line.MarkStart, 0, static_cast<int>(Line.Text.size()));
-            const int Length =
-                std::clamp(Line.MarkLength, 0, static_cast<int>(Line.Text.size()) - Start);
-            if (Length == 0) {
-                Cursor.insertText(Line.Text, QTextCharFormat());
-                continue;
-            }
-            Cursor.insertText(Line.Text.left(Start), QTextCharFormat());
-            Cursor.insertText(Line.Text.mid(Start, Length), Mark);
-            Cursor.insertText(Line.Text.mid(Start + Length), QTextCharFormat());
+            PutLineText(Cursor, Lines.at(I), Mark);
         }
         // The append and the drop are two edits: each tells the layout of a small change at
         // one end, so that the lines between are moved rather than laid out again.
         Cursor.endEditBlock();
+        if (FInsertPending) {
+            FInsertPending = false;
+            FInsertAt = QTextCursor(Doc);
+            FInsertAt.setPosition(FirstLine);
+            FInsertAt.setKeepPositionOnInsert(true);
+        }
         // A caret at the very end was carried along by the new text: it goes back.
         RestoreCaret(Anchor, Position);
         V->setValue(Top);
@@ -168,7 +187,7 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
 }
 
-int TRichEdit::DropOldestLines(bool Following, int& ViewTop) {
+int TRichEdit::DropOldestLines(bool Following, int& ViewTop, int MaxDrop) {
     const QTextDocument* Doc = document();
     const int Lines = LineCount();
     const int Chars = TextLength();
@@ -181,7 +200,7 @@ int TRichEdit::DropOldestLines(bool Following, int& ViewTop) {
         const QTextBlock Block = Doc->findBlock(Excess);
         Drop = std::max(Drop, Block.blockNumber() + (Block.position() < Excess ? 1 : 0));
     }
-    Drop = std::min(Drop, Lines - 1); // the newest line always stays
+    Drop = std::min({Drop, Lines - 1, MaxDrop}); // the newest line always stays
     if (Drop <= 0)
         return 0;
 

@@ -52,9 +52,11 @@ std::int64_t PiecesOfLine(const platform::TReadStream& Stream, std::int64_t Star
 // Counts the lines of a text read in chunks, as the line splitter cuts them.
 class TLineCounter {
 public:
-    TLineCounter(const platform::TReadStream& Stream, qsizetype MaxLineLength,
+    // Counting begins at offset From, the start of a line.
+    TLineCounter(const platform::TReadStream& Stream, std::int64_t From, qsizetype MaxLineLength,
                  platform::TEncoding Encoding)
-        : FStream(Stream), FMaxLineLength(MaxLineLength), FEncoding(Encoding), FUnits(Encoding) {}
+        : FStream(Stream), FMaxLineLength(MaxLineLength), FEncoding(Encoding), FUnits(Encoding),
+          FLineStart(From) {}
 
     // The next chunk, which begins at Offset.
     void Add(const char* Data, qsizetype Size, std::int64_t Offset) {
@@ -119,8 +121,8 @@ private:
     qsizetype FMaxLineLength;
     platform::TEncoding FEncoding;
     TUnits FUnits;
+    std::int64_t FLineStart; // offset where the current line began
     std::int64_t FLines = 0;
-    std::int64_t FLineStart = 0;  // offset where the current line began
     std::int64_t FLineLength = 0; // its text so far in bytes, NUL units not counted
     bool FAfterCr = false;        // the last unit that was not NUL was a CR
 };
@@ -166,8 +168,14 @@ std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t 
 std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t End,
                         qsizetype MaxLineLength, platform::TEncoding Encoding,
                         const std::atomic<bool>& Running) {
-    TLineCounter Counter(Stream, MaxLineLength, Encoding);
-    for (std::int64_t At = 0; At < End && Running; At += ChunkSize) {
+    return CountLines(Stream, 0, End, MaxLineLength, Encoding, Running);
+}
+
+std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t From, std::int64_t End,
+                        qsizetype MaxLineLength, platform::TEncoding Encoding,
+                        const std::atomic<bool>& Running) {
+    TLineCounter Counter(Stream, From, MaxLineLength, Encoding);
+    for (std::int64_t At = From; At < End && Running; At += ChunkSize) {
         const QByteArray Bytes = Stream.ReadAt(At, std::min(ChunkSize, End - At));
         if (Bytes.isEmpty())
             break;

@@ -38,3 +38,7 @@ std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t 
 std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t End,
                         qsizetype MaxLineLength, platform::TEncoding Encoding,
                         const std::atomic<bool>& Running);
+// The lines from offset From to End; both are 0 or just past a line end.
+std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t From, std::int64_t End,
+                        qsizetype MaxLineLength, platform::TEncoding Encoding,
+                        const std::atomic<bool>& Running);

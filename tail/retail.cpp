@@ -3,7 +3,6 @@
 #include "platform/Synchronize.h"
 #include "platform/SysUtils.h"
 #include "platform/ThreadPriority.h"
-#include "tail/LastLines.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,6 +63,11 @@ void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
     FBatchByteLimit = std::max<qsizetype>(1, Bytes);
 }
 
+void TTailThread::SetFillBatchLimits(int Lines, qsizetype Bytes) {
+    FFillBatchLines = std::max(1, Lines);
+    FFillBatchBytes = std::max<qsizetype>(1, Bytes);
+}
+
 void TTailThread::SetChangeNotification(bool On) {
     if (FPipe)
         return;
@@ -122,22 +126,18 @@ void TTailThread::TailLoop() {
         ApplyEncodingChoice();
         // Existing content is skipped by moving to the end, never by reading it; only its first
         // bytes are kept, to tell a rewrite later.
+        TFillPlan Fill;
         if (!FAllOutput) {
             FStream->Seek(AlignedPosition(FStream->Size()));
             FFingerprint.TakeFrom(*FStream);
         } else {
             // A file longer than a pane holds is shown from where its last pane's worth of
-            // lines begins, found by reading backwards; the lines keep their numbers in the file.
-            const TLastLines Last =
-                FindLastLines(*FStream, FStream->Size(), FMaxLines, FOutCounter,
-                              FLineSplitter.MaxLineLength(), FLineSplitter.Encoding(), FRunning);
-            if (Last.Start > 0 && FRunning) {
-                FStream->Seek(Last.Start);
-                FFingerprint.TakeFrom(*FStream);
-                FCounter += Last.LinesBefore;
-            }
+            // lines begins; a long one shows its newest lines first (retailfill.cpp).
+            Fill = StartAtLastLines();
         }
         FReadPosition = FReadEnd = FStream->Position();
+        if (Fill.Split > Fill.Start)
+            FillNewestFirst(Fill);
         while (FRunning) {
             if (CheckChanged())
                 ReadNewText();
@@ -342,7 +342,7 @@ QString TTailThread::FormatLine(const QString& Line, std::int64_t Number) const 
     if (FOutDateTime) {
         // Each line's own time, to the millisecond. The local date and time of the second is
         // formatted once per second; a burst formats thousands of lines in one.
-        const qint64 Now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 Now = FFixedStamp >= 0 ? FFixedStamp : QDateTime::currentMSecsSinceEpoch();
         const qint64 Second = Now >= 0 ? Now / 1000 : (Now - 999) / 1000;
         if (Second != FStampSecond) {
             FStampSecond = Second;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -41,6 +42,9 @@ struct TTailBatch {
     QList<TTailLine> Lines;
     TColor KeywordColor = 0;
     TFontStyles KeywordStyle = 0;
+    // The lines come before every line this session has shown so far: AllOutput on a long
+    // file shows the file's last lines first and then fills in the lines above them.
+    bool Before = false;
 };
 
 // What the worker reaches on the user-interface side. Every call runs on the user-interface
@@ -53,6 +57,10 @@ public:
     // lines came one at a time; a full pane drops its oldest lines. Throws when a pane refuses a
     // line (one longer than a pane holds): the lines before it stay, and the worker's loop ends.
     // The worker waits meanwhile.
+    // A batch marked Before is not appended: each pane inserts its lines, in order, just above
+    // the first line of this session's first batch that was not marked so, below the lines of
+    // earlier Before batches; until such a batch has come, they are appended. The reader's view,
+    // caret and selection stay on their text.
     virtual void AddLines(const TTailBatch& Batch) = 0;
     // The file was missing when the loop started: show the warning text. The worker waits.
     virtual void ShowWarning(const QString& Text) = 0;
@@ -111,6 +119,11 @@ public:
     // Off: no change notification; only the timed poll at SleepTime finds changes. A stream
     // is always waited on through its descriptor.
     void SetChangeNotification(bool On);
+    // AllOutput on a file with more lines than this: its last this many lines are handed over
+    // first, then the lines above them in Before batches of at most Lines lines or Bytes
+    // characters. 0 hands the whole file over from its top.
+    void SetFillSplit(std::int64_t Lines) { FFillSplit = std::max<std::int64_t>(0, Lines); }
+    void SetFillBatchLimits(int Lines, qsizetype Bytes);
 
     // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
     // them once the thread has ended.
@@ -132,6 +145,9 @@ public:
     std::int64_t ReadPosition() const { return FReadPosition.load(); }
     std::int64_t ReadEnd() const { return FReadEnd.load(); }
     std::int64_t ThreadId() const { return FThreadId.load(); }
+    // True while AllOutput fills in the lines above the last lines it showed first; the lines
+    // up to ReadPosition() are all handed over once it is false again.
+    bool Filling() const { return FFilling.load(); }
 
     static constexpr std::int64_t DefaultChunkSize = 64 * 1024;
     static constexpr qsizetype DefaultMaxLineLength = TLineSplitter::DefaultMaxLineLength;
@@ -142,6 +158,14 @@ public:
     // Writers that emit one line in several writes finish it within microseconds; tens of
     // milliseconds cover a busy machine without delaying an unfinished line noticeably.
     static constexpr int DefaultLineGrace = 50;
+    // Several screens of the newest lines, shown in some tens of milliseconds, so that the end
+    // of a big file is in view at once and there is text to read while the rest comes in.
+    static constexpr std::int64_t DefaultFillSplit = 1000;
+    // The lines filled in above land out of view, so larger batches spend less on hand-offs
+    // and pauses; 500 lines keep a batch (both panes, painting) near 25 ms, where 1,000 reached
+    // 40 to 55 ms and 200 took half as long again to fill the pane (bench_limit, bench_follow).
+    static constexpr int DefaultFillBatchLines = 500;
+    static constexpr qsizetype DefaultFillBatchBytes = 128 * 1024;
 
 protected:
     void run() override; // Execute
@@ -180,6 +204,16 @@ private:
     void FinishPiece(bool Grew, std::int64_t FirstNumber);
     // Where the source has been read up to.
     std::int64_t SourcePosition() const;
+    // AllOutput (retailfill.cpp): where the last lines to show begin, the stream put there and
+    // the line counter set; then the newest lines first and those above them after.
+    struct TFillPlan {
+        std::int64_t Start = 0;  // where the lines shown begin
+        std::int64_t Split = 0;  // where the lines shown first begin; Start when there is no split
+        std::int64_t Number = 1; // the number of the line at Start
+    };
+    TFillPlan StartAtLastLines();
+    void FillNewestFirst(const TFillPlan& Plan);
+    void FillAbove(const TFillPlan& Plan);
     // The loop for a stream, and one read of what has arrived (true when something had).
     void StreamLoop();
     bool ReadStream();
@@ -244,6 +278,9 @@ private:
     qsizetype FBatchByteLimit = DefaultBatchBytes;
     int FKeywordPos = 0;
     int FKeywordLen = 0;
+    // The time every line is stamped with when not negative (ms since the epoch), instead of
+    // the time it is handed over.
+    qint64 FFixedStamp = -1;
     // The formatted local date and time of the second FStampSecond (seconds since the epoch).
     mutable qint64 FStampSecond = -1;
     mutable QString FStampText;
@@ -257,4 +294,8 @@ private:
     std::atomic<std::int64_t> FReadPosition{0};
     std::atomic<std::int64_t> FReadEnd{0};
     std::atomic<std::int64_t> FThreadId{0};
+    std::atomic<bool> FFilling{false};
+    std::int64_t FFillSplit = DefaultFillSplit;
+    int FFillBatchLines = DefaultFillBatchLines;
+    qsizetype FFillBatchBytes = DefaultFillBatchBytes;
 };

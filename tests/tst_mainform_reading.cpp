@@ -29,6 +29,8 @@ private slots:
     void keywordLineWhileTextSelected();
     void findNextWhileLinesArrive();
     void allOutputShowsTheEndOfALongFile();
+    void allOutputShowsTheNewestLinesFirst_data();
+    void allOutputShowsTheNewestLinesFirst();
 
 private:
     // Follows the log with every line containing the keyword ERR.
@@ -223,6 +225,90 @@ void TstMainFormReading::allOutputShowsTheEndOfALongFile() {
     QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(),
                  QStringLiteral("[01001] line 1001"));
     QVERIFY(Form->MainEditor->LineCount() <= 100);
+}
+
+// AllOutput on a long file: its newest lines are in view at the end of the upper pane before
+// the lines above them come, which then go in above in file order, in both panes and with their
+// keywords marked, to the same text as a fill from the top; a reader who scrolled up and
+// selected a line when the newest lines came keeps the view and the selection on that text.
+void TstMainFormReading::allOutputShowsTheNewestLinesFirst_data() {
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("view left at the end") << false;
+    QTest::newRow("reader scrolls up and selects") << true;
+}
+
+void TstMainFormReading::allOutputShowsTheNewestLinesFirst() {
+    QFETCH(bool, reads);
+    auto Line = [](int I) { return "line " + QByteArray::number(I) + (I % 10 ? "" : " ERR"); };
+    QByteArray Content;
+    for (int I = 1; I <= 5000; ++I)
+        Content += Line(I) + '\n';
+    testsupport::WriteFile(Log, Content);
+    TTailOptions Options = Form->TailOptions();
+    Options.AllOutput = true;
+    Options.OutCounter = true;
+    Options.UseKeyword = true;
+    Options.Keywords = "ERR";
+    Options.KeywordFlags[0] = true;
+    Options.MaxLines = 3000;
+    Form->SetTailOptions(Options);
+    TRichEdit* Main = Form->MainEditor;
+    TRichEdit* Sub = Form->SubEditor;
+    // The moment the file's last line is in: what the pane shows then, and what the reader does.
+    const QString LastLine = QStringLiteral("[05000] line 5000 ERR");
+    int LinesThen = -1;
+    bool EndInView = false;
+    QString Selected;
+    QString TopLine;
+    const QMetaObject::Connection Watch = connect(Main, &TRichEdit::Change, [&] {
+        if (LinesThen >= 0 || Main->document()->lastBlock().text() != LastLine)
+            return;
+        LinesThen = Main->LineCount();
+        EndInView = Main->ViewAtEnd();
+        if (!reads)
+            return;
+        Wheel(Main, 5);
+        QTest::mouseClick(Main->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::keyClick(Main, Qt::Key_Home);
+        QTest::keyClick(Main, Qt::Key_End, Qt::ShiftModifier);
+        Selected = Main->textCursor().selectedText();
+        TopLine = Main->cursorForPosition(QPoint(2, 2)).block().text();
+    });
+    const auto Disconnect = qScopeGuard([&] { disconnect(Watch); });
+    Form->TailFile(Log);
+    QTRY_COMPARE(Main->LineCount(), 3000);
+    QTRY_COMPARE(Sub->LineCount(), 300);
+    QCOMPARE(LinesThen, int(TTailThread::DefaultFillSplit));
+    QVERIFY(EndInView);
+
+    QStringList Expected;
+    QStringList Keyword;
+    for (int I = 2001; I <= 5000; ++I) {
+        Expected +=
+            QStringLiteral("[%1] ").arg(I, 5, 10, QChar(u'0')) + QString::fromLatin1(Line(I));
+        if (I % 10 == 0)
+            Keyword += Expected.last();
+    }
+    QCOMPARE(Main->Lines(), Expected);
+    QCOMPARE(Sub->Lines(), Keyword);
+    QCOMPARE(MarkedText(Main, 9), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(Main, 2999), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(Sub, 0), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(Sub), QStringLiteral("ERR"));
+    // The lower pane, without the focus, shows its newest line.
+    QVERIFY(Sub->ViewAtEnd());
+    if (reads) {
+        QVERIFY(Selected.startsWith(QStringLiteral("[04")));
+        QCOMPARE(Main->textCursor().selectedText(), Selected);
+        QCOMPARE(Main->cursorForPosition(QPoint(2, 2)).block().text(), TopLine);
+        QVERIFY(!Main->ViewAtEnd());
+    } else {
+        QVERIFY(Main->ViewAtEnd());
+        QCOMPARE(Main->document()->lastBlock().text(), LastLine);
+    }
+    // Following goes on at the end.
+    testsupport::AppendToFile(Log, "line 5001 ERR\n");
+    QTRY_COMPARE(Main->document()->lastBlock().text(), QStringLiteral("[05001] line 5001 ERR"));
 }
 
 QTEST_MAIN(TstMainFormReading)

@@ -30,9 +30,14 @@ private slots:
     void userEditsSurviveAppends_data();
     void userEditsSurviveAppends();
     void undoForgetsEditsInDroppedText();
+    void insertAboveLeavesTheReader_data();
+    void insertAboveLeavesTheReader();
+    void insertBeforeAnyAppendGoesAtTheEnd();
+    void insertIntoAFullPaneDropsOnlyLinesAbove();
 
 private:
     void Append(int From, int Count);
+    void Insert(int From, int Count);
     // One notch of the mouse wheel on the pane: positive Notches scroll up.
     void Wheel(int Notches);
 
@@ -57,6 +62,13 @@ void TstPaneReading::Append(int From, int Count) {
     for (int I = From; I < From + Count; ++I)
         Lines.append({QStringLiteral("line %1").arg(I)});
     Pane->AppendLines(Lines);
+}
+
+void TstPaneReading::Insert(int From, int Count) {
+    QList<TPaneLine> Lines;
+    for (int I = From; I < From + Count; ++I)
+        Lines.append({QStringLiteral("line %1").arg(I)});
+    Pane->InsertLines(Lines);
 }
 
 void TstPaneReading::Wheel(int Notches) {
@@ -295,6 +307,118 @@ void TstPaneReading::undoForgetsEditsInDroppedText() {
     QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Pane->Lines().at(90 - 31), QStringLiteral("line 90"));
     QVERIFY(!Pane->CanUndo());
+}
+
+// Lines filled in above the lines appended (a long file shown newest lines first) go in file
+// order above the first appended line; whatever the reader did meanwhile stays on its text: the
+// caret, the selection, the line at the top of the view, an edit still undoable, the look of a
+// paragraph; a view at the end stays at the end.
+void TstPaneReading::insertAboveLeavesTheReader_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("at the end") << "end";
+    QTest::newRow("at the end, not following while focused") << "end, still";
+    QTest::newRow("scrolled up, text selected") << "select";
+    QTest::newRow("caret at the first line's start") << "first";
+    QTest::newRow("note typed, then undone") << "type";
+    QTest::newRow("first line centred") << "centre";
+}
+
+void TstPaneReading::insertAboveLeavesTheReader() {
+    QFETCH(QString, reader);
+    Pane->MarkInsertionPoint();
+    Append(100, 100);
+    Pane->setFocus();
+    QTRY_VERIFY(Pane->hasFocus());
+    if (reader.startsWith(QStringLiteral("end"))) {
+        Pane->SetFollowsWhileFocused(reader == "end");
+        QTest::keyClick(Pane, Qt::Key_End, Qt::ControlModifier);
+    } else if (reader == "select") {
+        Pane->SetSelStart(Pane->LineIndex(50));
+        QTest::keyClick(Pane, Qt::Key_End, Qt::ShiftModifier);
+        Wheel(2);
+    } else if (reader == "type") {
+        Pane->SetSelStart(Pane->LineIndex(50) + 8);
+        QTest::keyClicks(Pane, QStringLiteral(" note"));
+    } else {
+        QTest::keyClick(Pane, Qt::Key_Home, Qt::ControlModifier);
+        if (reader == "centre")
+            Pane->Paragraph().SetAlignment(TAlignment::Center);
+    }
+    const bool AtEnd = Pane->ViewAtEnd();
+    QVERIFY(AtEnd == reader.startsWith(QStringLiteral("end")));
+    const QTextCursor Caret = Pane->textCursor();
+    const QString CaretLine = Caret.block().text();
+    const int CaretColumn = Caret.positionInBlock();
+    const QString Selected = Caret.selectedText();
+    const QTextCursor TopBefore = Pane->cursorForPosition(QPoint(2, 2));
+    const QString TopLine = TopBefore.block().text();
+    auto TopOffset = [this](const QTextCursor& Top) {
+        return Pane->verticalScrollBar()->value() -
+               qRound(Pane->document()->documentLayout()->blockBoundingRect(Top.block()).top());
+    };
+    const int Offset = TopOffset(TopBefore);
+
+    Insert(0, 25);
+    Insert(25, 25);
+
+    QStringList Expected;
+    for (int I = 0; I < 200; I = I == 49 ? 100 : I + 1)
+        Expected += QStringLiteral("line %1").arg(I) +
+                    (reader == "type" && I == 150 ? QStringLiteral(" note") : QString());
+    QCOMPARE(Pane->Lines(), Expected);
+    QCOMPARE(Pane->textCursor().block().text(), CaretLine);
+    QCOMPARE(Pane->textCursor().positionInBlock(), CaretColumn);
+    QCOMPARE(Pane->textCursor().selectedText(), Selected);
+    QCOMPARE(Pane->ViewAtEnd(), AtEnd);
+    const QTextCursor TopAfter = Pane->cursorForPosition(QPoint(2, 2));
+    if (reader != "end") {
+        QCOMPARE(TopAfter.block().text(), TopLine);
+        QCOMPARE(TopOffset(TopAfter), Offset);
+    }
+    if (reader == "type") {
+        QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
+        Expected[100] = QStringLiteral("line 150");
+        QCOMPARE(Pane->Lines(), Expected);
+    }
+    if (reader == "centre") {
+        const QTextDocument* Doc = Pane->document();
+        QCOMPARE(Doc->findBlockByNumber(50).blockFormat().alignment(), Qt::AlignHCenter);
+        QCOMPARE(Doc->findBlockByNumber(0).blockFormat().alignment(), Qt::AlignLeft);
+        QCOMPARE(Doc->findBlockByNumber(49).blockFormat().alignment(), Qt::AlignLeft);
+    }
+}
+
+// Until a line has been appended since the mark, lines filled in above are appended, and the
+// lines appended next go below them (the lower pane, whose first keyword line may be one of
+// those filled in); a pane emptied meanwhile starts the same way again.
+void TstPaneReading::insertBeforeAnyAppendGoesAtTheEnd() {
+    Pane->AppendLine(QStringLiteral("before"));
+    Pane->MarkInsertionPoint();
+    Insert(0, 2);
+    Append(10, 2);
+    Insert(2, 2);
+    QCOMPARE(Pane->Lines(),
+             (QStringList{"before", "line 0", "line 1", "line 2", "line 3", "line 10", "line 11"}));
+    Pane->Clear();
+    Insert(20, 1);
+    Append(30, 1);
+    Insert(21, 1);
+    QCOMPARE(Pane->Lines(), (QStringList{"line 20", "line 21", "line 30"}));
+}
+
+// Lines filled in above a pane that is full of long lines go again from the top, but never
+// the lines below the point: those are newer, and no gap opens among the lines kept.
+void TstPaneReading::insertIntoAFullPaneDropsOnlyLinesAbove() {
+    Pane->SetCapacity(200);
+    Pane->MarkInsertionPoint();
+    QList<TPaneLine> Newest;
+    for (int I = 100; I < 110; ++I)
+        Newest.append({QStringLiteral("line %1 ..........").arg(I)}); // 199 characters in all
+    Pane->AppendLines(Newest);
+    const QStringList Kept = Pane->Lines();
+    Insert(0, 2);
+    Insert(2, 1);
+    QCOMPARE(Pane->Lines(), Kept);
 }
 
 QTEST_MAIN(TstPaneReading)

@@ -2,6 +2,7 @@
 // run while the QTRY_* waits spin the event loop.
 
 #include "platform/CodePage.h"
+#include "platform/Encoding.h"
 #include "platform/PipeStream.h"
 #include "platform/Synchronize.h"
 #include "platform/ThreadPriority.h"
@@ -61,6 +62,58 @@ QByteArray NumberedLines(int First, int Last, const QByteArray& Text, bool Prefi
         Result += Text + QByteArray::number(I) + '\n';
     }
     return Result;
+}
+
+// A log as a list of lines (an empty entry is an empty line) joined by line ends that take
+// turns (Ends, cycled), and what AllOutput shows of it with a pane of MaxLines lines: the last
+// MaxLines lines, numbered as their place in the file, empty ones not shown, then Next.
+struct TLog {
+    QStringList Lines;
+    QList<QByteArray> Ends{"\n"};
+
+    QByteArray Content(platform::TEncoding Encoding) const {
+        QByteArray Bytes;
+        if (Encoding == platform::TEncoding::Utf16LE)
+            Bytes = "\xFF\xFE";
+        else if (Encoding == platform::TEncoding::Utf16BE)
+            Bytes = "\xFE\xFF";
+        for (qsizetype I = 0; I < Lines.size(); ++I)
+            Bytes += platform::EncodeText(
+                Encoding, Lines.at(I) + QString::fromLatin1(Ends.at(I % Ends.size())));
+        return Bytes;
+    }
+    ByteList Shown(int MaxLines, bool Prefixed, const QString& Next) const {
+        ByteList Result;
+        auto Add = [&](qsizetype Number, const QString& Text) {
+            if (!Text.isEmpty())
+                Result += ((Prefixed ? QStringLiteral("[%1] ").arg(Number, 5, 10, QChar(u'0'))
+                                     : QString()) +
+                           Text)
+                              .toUtf8();
+        };
+        for (qsizetype I = std::max<qsizetype>(0, Lines.size() - MaxLines); I < Lines.size(); ++I)
+            Add(I + 1, Lines.at(I));
+        Add(Lines.size() + 1, Next);
+        return Result;
+    }
+};
+
+// Lines "line 1" … "line Count", every seventh with the keyword "key"; Text goes before the
+// number.
+QStringList KeyLines(int Count, const QString& Text = QStringLiteral("line ")) {
+    QStringList Lines;
+    for (int I = 1; I <= Count; ++I)
+        Lines += Text + QString::number(I) + (I % 7 == 0 ? QStringLiteral(" key") : QString());
+    return Lines;
+}
+
+// The lower pane's copies of the lines with "key", as TRecordingSink::SubLineTexts gives them.
+ByteList KeywordCopies(const ByteList& Lines) {
+    ByteList Copies;
+    for (const QByteArray& Line : Lines)
+        if (const qsizetype At = QString::fromUtf8(Line).indexOf(QStringLiteral("key")); At >= 0)
+            Copies += Line + '|' + QByteArray::number(At) + "|3";
+    return Copies;
 }
 
 // While it lives, the process acts as the unprivileged user "nobody" (its effective ids);
@@ -207,6 +260,141 @@ private slots:
         AppendToFile(FPath, "new\n");
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size() + 4, Bound);
         QCOMPARE(Sink.MainLines, Expected);
+    }
+
+    // AllOutput on a file with more lines than the split shows its last lines first and then
+    // fills in the lines above them (Before batches); the lines, their numbers, the keyword
+    // copies and their order end up as a fill from the top gives them, and following goes on.
+    void allOutputNewestFirst_data() {
+        QTest::addColumn<QByteArray>("Content");
+        QTest::addColumn<int>("MaxLines");
+        QTest::addColumn<int>("Split");
+        QTest::addColumn<bool>("OutCounter");
+        QTest::addColumn<QByteArray>("Next");
+        QTest::addColumn<ByteList>("Expected");
+        QTest::addColumn<bool>("Splits");
+        using platform::TEncoding;
+        const QString Next = QStringLiteral("new key");
+        const QByteArray NextLine = "new key\n";
+
+        const TLog Sixty{KeyLines(60)};
+        QTest::newRow("numbered") << Sixty.Content(TEncoding::Utf8) << 40 << 10 << true << NextLine
+                                  << Sixty.Shown(40, true, Next) << true;
+        QTest::newRow("not numbered") << Sixty.Content(TEncoding::Utf8) << 40 << 10 << false
+                                      << NextLine << Sixty.Shown(40, false, Next) << true;
+        QTest::newRow("whole file within the limit")
+            << Sixty.Content(TEncoding::Utf8) << 100 << 10 << true << NextLine
+            << Sixty.Shown(100, true, Next) << true;
+        QTest::newRow("fewer lines than the split")
+            << Sixty.Content(TEncoding::Utf8) << 100 << 60 << true << NextLine
+            << Sixty.Shown(100, true, Next) << false;
+        // Empty lines count; CR LF, CR and LF each end a line, on either side of the split.
+        TLog Mixed{KeyLines(45), {"\r\n", "\n", "\r"}};
+        for (int I = 40; I > 0; I -= 5)
+            Mixed.Lines.insert(I, QString());
+        QTest::newRow("CR LF, CR, LF and empty lines")
+            << Mixed.Content(TEncoding::Utf8) << 30 << 7 << true << NextLine
+            << Mixed.Shown(30, true, Next) << true;
+        // UTF-16: the region from the file's start (its byte-order mark) and from its middle.
+        const TLog Japanese{KeyLines(40, QStringLiteral("行 "))};
+        QTest::newRow("UTF-16LE from the mark")
+            << Japanese.Content(TEncoding::Utf16LE) << 100 << 9 << true
+            << platform::EncodeText(TEncoding::Utf16LE, Next + u'\n')
+            << Japanese.Shown(100, true, Next) << true;
+        QTest::newRow("UTF-16BE from the middle")
+            << Japanese.Content(TEncoding::Utf16BE) << 25 << 9 << true
+            << platform::EncodeText(TEncoding::Utf16BE, Next + u'\n')
+            << Japanese.Shown(25, true, Next) << true;
+    }
+    void allOutputNewestFirst() {
+        QFETCH(QByteArray, Content);
+        QFETCH(int, MaxLines);
+        QFETCH(int, Split);
+        QFETCH(bool, OutCounter);
+        QFETCH(QByteArray, Next);
+        QFETCH(ByteList, Expected);
+        QFETCH(bool, Splits);
+        WriteFile(FPath, Content);
+        TRecordingSink Sink;
+        TTailOptions Options = BaseOptions(true, OutCounter);
+        Options.MaxLines = MaxLines;
+        Options.UseKeyword = true;
+        Options.Keywords = "key";
+        Options.KeywordFlags[0] = true;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetFillSplit(Split);
+        // Several batches in each part, and chunks that cut lines and UTF-16 units.
+        Worker->SetBatchLimits(4, 1 << 20);
+        Worker->SetFillBatchLimits(3, 1 << 20);
+        Worker->SetChunkSize(7);
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1 && !Worker->Filling(), Bound);
+        AppendToFile(FPath, Next);
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size() + Next.size(), Bound);
+        QCOMPARE(Sink.MainLines, Expected);
+        QCOMPARE(Sink.SubLineTexts(), KeywordCopies(Expected));
+        // The newest lines went over first, then every batch filled in above, then the line
+        // that followed.
+        const qsizetype FirstBefore = Sink.BatchBefore.indexOf(true);
+        QCOMPARE(FirstBefore >= 0, Splits);
+        if (Splits) {
+            QVERIFY(FirstBefore > 0);
+            QCOMPARE(Sink.BatchBefore.lastIndexOf(false), Sink.BatchBefore.size() - 1);
+            QCOMPARE(Sink.BatchBefore.indexOf(false, FirstBefore), Sink.BatchBefore.size() - 1);
+        }
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    // A stop while the lines above are filled in finishes the batch under way and drops the
+    // rest, as during any backlog.
+    void stopWhileFillingAbove() {
+        WriteFile(FPath, NumberedLines(1, 100, "line ", false));
+        TRecordingSink Sink;
+        TTailOptions Options = BaseOptions(true, true);
+        Options.MaxLines = 80;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetFillSplit(10);
+        Worker->SetFillBatchLimits(5, 1 << 20);
+        Sink.OnMainLine = [&](const QByteArray&) {
+            if (Sink.BatchBefore.last())
+                Worker->Stop();
+        };
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->isFinished(), Bound);
+        const QByteArray Expected =
+            NumberedLines(21, 25, "line ", true) + NumberedLines(91, 100, "line ", true);
+        QCOMPARE(Sink.MainLines, Expected.chopped(1).split('\n'));
+        QCOMPARE(Sink.BatchBefore, (QList<bool>{false, true}));
+        QCoreApplication::processEvents();
+        QVERIFY(Sink.Ended.isEmpty());
+    }
+
+    // The lines filled in above carry the time the fill began: the time stamps never go back
+    // from the top of the pane to its bottom, though those lines are handed over last.
+    void fillStampsNeverGoBack() {
+        WriteFile(FPath, NumberedLines(1, 20, "line ", false));
+        TRecordingSink Sink;
+        TTailOptions Options = BaseOptions(true, false);
+        Options.OutDateTime = true;
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetFillSplit(5);
+        Sink.OnMainLine = [](const QByteArray&) {
+            // The clock moves on before the lines above are formatted.
+            const qint64 Shown = QDateTime::currentMSecsSinceEpoch();
+            while (QDateTime::currentMSecsSinceEpoch() < Shown + 2) {
+            }
+        };
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1 && !Worker->Filling(), Bound);
+        QCOMPARE(Sink.MainLines.size(), 20);
+        QVERIFY(Sink.MainLines.first().endsWith(" line 1"));
+        ByteList Stamps;
+        for (const QByteArray& Line : Sink.MainLines)
+            Stamps += Line.left(23);
+        QVERIFY2(std::is_sorted(Stamps.begin(), Stamps.end()), Stamps.join(", ").constData());
     }
 
     // Reading in small chunks gives exactly the lines of a single read, whatever the size.
@@ -779,6 +967,7 @@ private slots:
         auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
         Worker->SetOptions(BaseOptions(true, true));
         Worker->SetBatchLimits(50, 1 << 20);
+        Worker->SetFillSplit(0); // the whole piece from its top
         Worker->start();
         QTRY_VERIFY_WITH_TIMEOUT(Sink.MainLines.size() >= 5, Bound);
         Worker.reset();

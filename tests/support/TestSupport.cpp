@@ -145,16 +145,33 @@ TReadOnlyFolder::~TReadOnlyFolder() {
 
 void TRecordingSink::AddLines(const TTailBatch& Batch) {
     BatchSizes.append(static_cast<int>(Batch.Lines.size()));
+    BatchBefore.append(Batch.Before);
+    // As the panes do: a Before batch goes in above the session's first batch that was not
+    // one, below earlier Before batches; appended while no such batch has come.
+    if (!Batch.Before) {
+        if (MainMark < 0)
+            MainMark = MainLines.size();
+        if (SubMark < 0)
+            SubMark = SubLines.size();
+    }
+    auto Place = [&Batch](auto& List, qsizetype& Mark, auto Item) {
+        if (Batch.Before && Mark >= 0)
+            List.insert(Mark++, std::move(Item));
+        else
+            List.append(std::move(Item));
+    };
     for (const TTailLine& Line : Batch.Lines) {
         if (Capacity >= 0 && MainLines.size() >= Capacity)
             throw Exception(FullText);
-        MainLines.append(Line.MainLine.toUtf8());
+        const QByteArray Main = Line.MainLine.toUtf8();
+        Place(MainLines, MainMark, Main);
         if (OnMainLine)
-            OnMainLine(MainLines.last());
+            OnMainLine(Main);
         if (Line.SubLine.isEmpty())
             continue;
-        SubLines.append({Line.SubLine.toUtf8(), Line.KeywordStart, Line.KeywordLen,
-                         Batch.KeywordColor, Batch.KeywordStyle});
+        Place(SubLines, SubMark,
+              TSubLine{Line.SubLine.toUtf8(), Line.KeywordStart, Line.KeywordLen,
+                       Batch.KeywordColor, Batch.KeywordStyle});
         if (OnSubLine)
             OnSubLine();
     }

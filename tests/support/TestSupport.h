@@ -84,7 +84,8 @@ private:
 };
 
 // Records every call a tail worker makes on the user-interface side. Lines are recorded in
-// UTF-8, keyword spans in the worker's own unit (UTF-16 code units).
+// UTF-8, keyword spans in the worker's own unit (UTF-16 code units); the lines of a Before batch
+// are placed as the panes place them.
 class TRecordingSink : public TTailSink {
 public:
     struct TSubLine {
@@ -105,8 +106,12 @@ public:
 
     QList<QByteArray> MainLines;
     QList<TSubLine> SubLines;
-    // The number of lines of each batch, in order.
+    // The number of lines of each batch, in order, and whether it was a Before batch.
     QList<int> BatchSizes;
+    QList<bool> BatchBefore;
+    // Where Before batches go in (-1 until the first other batch came).
+    qsizetype MainMark = -1;
+    qsizetype SubMark = -1;
     QStringList Warnings;
     QStringList Ended;
     // How many times the worker said its encoding may have changed.

@@ -1,0 +1,96 @@
+// Filling lines in above the lines appended to a pane (a long file shown newest lines first):
+// the reader's caret, selection, undo history and view stay on their text.
+
+#include "pane/RichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+
+void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
+                            TFontStyles MarkStyle) {
+    QTextDocument* Doc = document();
+    if (FInsertAt.isNull() || FInsertPending || Doc->isEmpty()) {
+        // Appended, and the lines appended next still set the point, below these.
+        const QScopedValueRollback Pending(FInsertPending, false);
+        AppendLines(Lines, MarkColor, MarkStyle);
+        return;
+    }
+    const qsizetype Count = LinesThatFit(Lines);
+    if (Count == 0 && !Lines.isEmpty())
+        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+    if (Count == 0)
+        return;
+    QScrollBar* V = verticalScrollBar();
+    QScrollBar* H = horizontalScrollBar();
+    const bool Follow = FollowsNewLines();
+    HarvestEdits();
+    const int Column = H->value();
+    // The view keeps the line at its top, at the same distance from that line's top; a cursor
+    // on that line's start moves with it when lines go in above.
+    const QAbstractTextDocumentLayout* Layout = Doc->documentLayout();
+    const TVisualLine Top = VisualLineAt(V->value());
+    const qreal TopOffset = V->value() - Layout->blockBoundingRect(Top.Block).top();
+    QTextCursor TopLine(Doc);
+    TopLine.setPosition(Top.Block.position());
+    int Dropped = 0;
+    int DroppedTop = -1;
+    {
+        QSignalBlocker Quiet(this);
+        Doc->setUndoRedoEnabled(false);
+        const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
+        QTextCursor Cursor(Doc);
+        Cursor.setPosition(FInsertAt.position());
+        Cursor.beginEditBlock();
+        // The point is a line's start unless the user joined that line to the one above.
+        if (!Cursor.atBlockStart())
+            Cursor.insertBlock();
+        const int At = Cursor.position();
+        // Each line is put in with its line break before the line below, which keeps that
+        // line's text; a break hands the paragraph's look on to the part after it, so the
+        // inserted lines take the plain default look afterwards.
+        const QTextBlock Below = Cursor.block();
+        const QTextBlockFormat BelowFormat = Below.blockFormat();
+        const QTextCharFormat BelowCharFormat = Below.charFormat();
+        for (qsizetype I = 0; I < Count; ++I) {
+            PutLineText(Cursor, Lines.at(I), Mark);
+            Cursor.insertBlock(BelowFormat, BelowCharFormat);
+        }
+        const int End = Cursor.position();
+        if (BelowFormat != QTextBlockFormat() || BelowCharFormat != QTextCharFormat()) {
+            QTextCursor Inserted(Doc);
+            Inserted.setPosition(At);
+            Inserted.setPosition(End - 1, QTextCursor::KeepAnchor);
+            Inserted.setBlockFormat(QTextBlockFormat());
+            Inserted.setBlockCharFormat(QTextCharFormat());
+        }
+        Cursor.endEditBlock();
+        FInsertAt.setPosition(End);
+        FUndo.TextInsertedAt(At, End - At);
+        if (!Follow)
+            V->setValue(qRound(Layout->blockBoundingRect(Doc->findBlock(TopLine.position())).top() +
+                               TopOffset));
+        // Only lines above the point go: the lines below it are newer, and a drop past the
+        // point would leave a gap between the lines filled in next and those below.
+        Dropped = DropOldestLines(Follow, DroppedTop, Doc->findBlock(End).blockNumber());
+        Doc->setUndoRedoEnabled(true);
+        Doc->setModified(true);
+        if (Follow)
+            V->setValue(V->maximum());
+        else if (Dropped > 0)
+            V->setValue(DroppedTop);
+        H->setValue(Column);
+    }
+    emit textChanged();
+    // The caret's line number changed when lines went in above it.
+    emit cursorPositionChanged();
+    if (Dropped > 0) {
+        emit undoAvailable(CanUndo());
+        emit LinesDropped(Dropped);
+    }
+    if (Count < Lines.size())
+        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+}
