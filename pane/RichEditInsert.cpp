@@ -29,6 +29,10 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     const bool Follow = FollowsNewLines();
     HarvestEdits();
     const int Column = H->value();
+    // A caret at the very start of the pane, where a fresh pane has it, stays at the start:
+    // after the fill it is on the first line, as after a fill from the top.
+    const QTextCursor Reader = textCursor();
+    const bool CaretAtStart = !Reader.hasSelection() && Reader.position() == 0;
     // The view keeps the line at its top, at the same distance from that line's top; a cursor
     // on that line's start moves with it when lines go in above.
     const QAbstractTextDocumentLayout* Layout = Doc->documentLayout();
@@ -68,6 +72,8 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             Inserted.setBlockCharFormat(QTextCharFormat());
         }
         Cursor.endEditBlock();
+        if (CaretAtStart)
+            RestoreCaret(0, 0);
         FInsertAt.setPosition(End);
         FUndo.TextInsertedAt(At, End - At);
         if (!Follow)
