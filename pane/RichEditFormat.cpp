@@ -73,9 +73,12 @@ TFontStyles StylesOf(const QFont& Font) {
 }
 
 // A face name followed by the faces of the pane's own font, so that a face this machine lacks
-// falls back to the pane's face rather than to whatever the system picks.
+// falls back to the pane's face rather than to whatever the system picks. No name at all is
+// the pane's face: the system would make of it a face of its own choosing, often a serif one.
 QStringList FamiliesWithFallback(const QString& Name, const QWidget* Pane) {
-    QStringList Families{Name.left(MaxFaceName)};
+    QStringList Families;
+    if (!Name.isEmpty())
+        Families << Name.left(MaxFaceName);
     QStringList Fallback = Pane->font().families();
     if (Fallback.isEmpty())
         Fallback << Pane->font().family();

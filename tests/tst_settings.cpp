@@ -12,6 +12,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPalette>
@@ -205,6 +206,30 @@ private slots:
         // The save writes the pane's layout font, not the size the file asked for.
         Form->SaveSettings();
         QVERIFY(Contents().contains("\nBGColor=255\nFontSize=11\n"));
+    }
+
+    // A file without a face name (hand-written, or with the key empty) leaves the panes their
+    // own face, the one a first run has, rather than whatever face the system makes of no name;
+    // the name box says which it is.
+    void missingFaceNameKeepsThePanesFace_data() {
+        QTest::addColumn<QByteArray>("Editor");
+        QTest::newRow("no key") << QByteArray("[Editor]\nFontSize=12\n");
+        QTest::newRow("empty key") << QByteArray("[Editor]\nFontName=\n");
+    }
+    void missingFaceNameKeepsThePanesFace() {
+        QFETCH(QByteArray, Editor);
+        QFile::remove(Path());
+        auto FirstRun = NewForm();
+        const QString Face = FirstRun->MainEditor->DefAttributes().Name();
+        QVERIFY(!Face.isEmpty());
+        testsupport::WriteFile(Path(), Editor);
+        auto Form = NewForm();
+        Form->show();
+        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+            QCOMPARE(Pane->DefAttributes().Name(), Face);
+            QCOMPARE(Pane->currentCharFormat().fontFamilies().toStringList().value(0), Face);
+        }
+        QTRY_COMPARE(Form->FontName->currentText(), Face);
     }
 
     // The panes' default look is the theme's: the window colour is kept as that system colour
