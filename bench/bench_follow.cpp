@@ -74,7 +74,6 @@ TTailOptions BurstOptions() {
     Options.CheckFileSize = true;
     Options.SleepTime = 1000;
     Options.Priority = 3;
-    Options.AllOutput = true;
     Options.OutCounter = true;
     Options.OutDateTime = true;
     Options.UseKeyword = true;
@@ -203,13 +202,22 @@ struct TBurst {
     int SubLines = 0;
 };
 
+// Follows an empty log, and once the follower waits for it, writes the burst's lines to it in
+// one write, as a busy writer does between two of the follower's reads.
+void StartBurst(TMainForm& Form, const QString& Path, int Lines) {
+    WriteLines(Path, 0, 0, QIODevice::WriteOnly | QIODevice::Truncate);
+    Form.TailFile(Path);
+    RunUntil([&] { return Form.TailThread() && Form.TailThread()->PollCount() >= 1; }, 10000);
+    WriteLines(Path, 0, Lines, QIODevice::WriteOnly | QIODevice::Append);
+}
+
 TBurst EndToEnd(const QString& Path, int Lines) {
     TMainForm Form;
     ShowWindow(Form, BurstOptions());
     TBurst Result;
     QElapsedTimer Timer;
     {
-        Form.TailFile(Path);
+        StartBurst(Form, Path, Lines);
         // The worker runs from here; its lines reach the panes only through the event loop.
         Timer.start();
         TGapMeter Gaps;
@@ -227,7 +235,7 @@ TBurst EndToEnd(const QString& Path, int Lines) {
 void StopDuringBurst(const QString& Path, int Lines) {
     TMainForm Form;
     ShowWindow(Form, BurstOptions());
-    Form.TailFile(Path);
+    StartBurst(Form, Path, Lines);
     RunUntil([&] { return Shown(Form, Lines / 10); }, 900000);
     const int Before = Form.MainEditor->LineCount();
     const Clock::time_point Start = Clock::now();
@@ -246,9 +254,7 @@ void CloseWithBacklog(const QString& Folder, int Waiting) {
     SetSettingsFileName(Settings);
     WriteLines(Path, 0, 10, QIODevice::WriteOnly | QIODevice::Truncate);
     TMainForm Form;
-    TTailOptions Options = BurstOptions();
-    Options.AllOutput = false;
-    ShowWindow(Form, Options);
+    ShowWindow(Form, BurstOptions());
     Form.TailFile(Path);
     RunUntil([&] { return Form.TailThread() && Form.TailThread()->PollCount() >= 1; }, 10000);
     WriteLines(Path, 10, Waiting, QIODevice::WriteOnly | QIODevice::Append);
@@ -483,7 +489,6 @@ int main(int argc, char* argv[]) {
     QTemporaryDir Dir;
     SetSettingsFileName(Dir.filePath(QStringLiteral("bench.ini")));
     const QString Burst = Dir.filePath(QStringLiteral("burst.log"));
-    WriteLines(Burst, 0, Lines, QIODevice::WriteOnly | QIODevice::Truncate);
 
     if (Wanted("burst")) {
         const double Top = Ceiling(Lines);
