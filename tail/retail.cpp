@@ -17,6 +17,8 @@ const QString MissingFileWarning = QStringLiteral("指定されたファイル�
 
 // How much longer than the poll pause a wait may last while notifications see every change.
 constexpr std::int64_t SafetyPollFactor = 10;
+// Without notifications, every this many polls without growth look the name up for a new file.
+constexpr int PollsPerNameCheck = 5;
 
 } // namespace
 
@@ -183,7 +185,7 @@ bool TTailThread::CheckChanged() {
     std::int64_t Size = FStream->Size();
     // Once everything of the open file has been read, a new file under the name (the log was
     // rotated) is followed from its beginning, so the lines written to it are shown too.
-    if (Size <= FStream->Position() && FStream->Replaced(FFileName)) {
+    if (Size <= FStream->Position() && NameWorthChecking(Size) && FStream->Replaced(FFileName)) {
         std::unique_ptr<platform::TReadStream> Next;
         try {
             Next = std::make_unique<platform::TReadStream>(FFileName);
@@ -232,6 +234,19 @@ bool TTailThread::CheckChanged() {
         }
     }
     return Changed;
+}
+
+bool TTailThread::NameWorthChecking(std::int64_t Size) {
+    if (Size != FPolledSize) {
+        FPolledSize = Size;
+        FPollsWithoutGrowth = 0;
+    } else {
+        ++FPollsWithoutGrowth;
+    }
+    // Where notifications see every change, a wake is worth the look. Otherwise the name is
+    // looked up once the file has kept its size for a few polls, as tail -F does: a rotated log
+    // stops growing first, and an idle poll costs one fstat instead of two lookups.
+    return FWatch->SeesEveryChange() || FPollsWithoutGrowth % PollsPerNameCheck == 0;
 }
 
 void TTailThread::SeekBack(std::int64_t Position) {

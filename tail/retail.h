@@ -176,6 +176,8 @@ private:
     void Execute();
     void TailLoop();
     bool CheckChanged();
+    // Whether this poll looks the name up for a new file under it (see CheckChanged).
+    bool NameWorthChecking(std::int64_t Size);
     void ReadNewText();
     void HandleLine(QByteArrayView Line);
     QString FormatLine(const QString& Line, std::int64_t Number) const;
@@ -263,6 +265,8 @@ private:
     std::atomic<bool> FEncodingChanged{false};
 
     std::int64_t FLastSize = 0;
+    std::int64_t FPolledSize = -1; // the size the last poll found
+    int FPollsWithoutGrowth = 0;   // polls in a row that found that size again
     // What was read, to tell a file rewritten from its beginning.
     TFileFingerprint FFingerprint;
     std::int32_t FLastAge = 0;

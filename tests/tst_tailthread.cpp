@@ -866,19 +866,29 @@ private slots:
     }
 
     // A log rotated under the worker: what is still written to the old file is shown, then
-    // the new file under the name is followed from its beginning.
+    // the new file under the name is followed from its beginning; also by the timed poll alone
+    // (a network file system), which looks the name up after a few polls without growth.
     void rotation_data() {
         QTest::addColumn<bool>("Renamed");
-        QTest::newRow("moved away") << true;
-        QTest::newRow("deleted") << false;
+        QTest::addColumn<bool>("Notify");
+        for (const bool Notify : {true, false}) {
+            const char* How = Notify ? "notification" : "timed poll only";
+            QTest::addRow("moved away, %s", How) << true << Notify;
+            QTest::addRow("deleted, %s", How) << false << Notify;
+        }
     }
     void rotation() {
         QFETCH(bool, Renamed);
+        QFETCH(bool, Notify);
         WriteFile(FPath, "one\n");
         TRecordingSink Sink;
-        auto Worker = Start(BaseOptions(true, true), Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(BaseOptions(true, true));
+        Worker->SetChangeNotification(Notify);
+        Worker->start();
         QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines.size(), 1, Bound);
         const QString Old = FPath + QStringLiteral(".1");
+        QFile::remove(Old);
         if (Renamed) {
             QVERIFY(QFile::rename(FPath, Old));
             AppendToFile(Old, "late\n");
