@@ -54,6 +54,16 @@ bool ReportsEveryChange(std::uint32_t FileSystemType) {
     }
 }
 
+namespace {
+
+bool OnLocalFileSystem(const QByteArray& Path) {
+    struct statfs FileSystem {};
+    return ::statfs(Path.constData(), &FileSystem) == 0 &&
+           ReportsEveryChange(static_cast<std::uint32_t>(FileSystem.f_type));
+}
+
+} // namespace
+
 TFileWatch::TFileWatch(const QString& FileName, bool Notify)
     : FFileName(FileName), FBaseName(QFile::encodeName(QFileInfo(FileName).fileName())) {
     FWakeEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -64,9 +74,7 @@ TFileWatch::TFileWatch(const QString& FileName, bool Notify)
         return;
     const QByteArray Folder = QFile::encodeName(QFileInfo(FileName).absolutePath());
     FFolderWatch = ::inotify_add_watch(FNotify, Folder.constData(), FolderEvents);
-    struct statfs FileSystem {};
-    FLocal = ::statfs(Folder.constData(), &FileSystem) == 0 &&
-             ReportsEveryChange(static_cast<std::uint32_t>(FileSystem.f_type));
+    FFolderLocal = OnLocalFileSystem(Folder);
     Rewatch();
 }
 
@@ -86,7 +94,10 @@ void TFileWatch::Rewatch() {
         return;
     if (FFileWatch >= 0)
         ::inotify_rm_watch(FNotify, FFileWatch);
-    FFileWatch = ::inotify_add_watch(FNotify, QFile::encodeName(FFileName).constData(), FileEvents);
+    const QByteArray Name = QFile::encodeName(FFileName);
+    FFileWatch = ::inotify_add_watch(FNotify, Name.constData(), FileEvents);
+    // The name may be a link to a file on another file system than its folder's.
+    FLocal = FFolderLocal && OnLocalFileSystem(Name);
 }
 
 void TFileWatch::Wake() {

@@ -37,8 +37,9 @@ public:
     // end a wait.
     bool Notifying() const { return FFileWatch >= 0 || FReadable >= 0; }
     // True when every change of the file comes as a notification: the file and its folder are
-    // both watched and lie on a local file system. A caller's timed poll is then only a safety
-    // net; on a network file system a change made by another machine tells nothing.
+    // both watched and lie on a local file system (the file's own, where the name is a link). A
+    // caller's timed poll is then only a safety net; on a network file system a change made by
+    // another machine tells nothing.
     bool SeesEveryChange() const { return FLocal && FFileWatch >= 0 && FFolderWatch >= 0; }
     // Watches the file that now stands under the name (after a rotation put a new one there).
     void Rewatch();
@@ -59,9 +60,10 @@ private:
     int FNotify = -1;     // inotify descriptor
     int FFileWatch = -1;
     int FFolderWatch = -1;
-    int FWakeEvent = -1; // eventfd that Wake signals
-    int FReadable = -1;  // the stream's descriptor, not ours to close
-    bool FLocal = false; // the folder lies on a file system that reports every change
+    int FWakeEvent = -1;       // eventfd that Wake signals
+    int FReadable = -1;        // the stream's descriptor, not ours to close
+    bool FFolderLocal = false; // the folder lies on a file system that reports every change
+    bool FLocal = false;       // and so does the file under the name, when last watched
     std::atomic<bool> FWoken{false};
 };
 

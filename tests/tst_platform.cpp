@@ -374,6 +374,17 @@ private slots:
         }
     }
 
+    // A name that links to a file on a file system whose changes inotify does not all see
+    // (procfs stands in for a network file system here) is polled, whatever its folder is.
+    void linkToAFileElsewhereIsPolled() {
+        QTemporaryDir Dir;
+        const QString Link = Dir.filePath(QStringLiteral("linked.log"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/version"), Link));
+        platform::TFileWatch Watch(Link);
+        QVERIFY(Watch.Notifying());
+        QVERIFY(!Watch.SeesEveryChange());
+    }
+
     // Only file systems whose every change inotify sees let the timed poll slow down.
     void reportsEveryChange_data() {
         QTest::addColumn<qint64>("Type");
