@@ -199,6 +199,22 @@ void Accuracy(const char* Name, const TDetector& Detect, const QList<const char*
     }
 }
 
+// The encodings lines are decoded in: the detector's cases and UTF-16LE.
+QList<TCase> DecodedCases() {
+    QList<TCase> All(std::begin(Cases), std::end(Cases));
+    All.append({TEncoding::Utf16LE, "UTF-16LE"});
+    return All;
+}
+
+// The log lines in Case's encoding as the decoder gets them: ISO-2022-JP comes as EUC-JP.
+QList<QByteArray> LinesAsDecoded(const TCase& Case) {
+    QList<QByteArray> Lines = EncodedCorpus(Case, LogLines());
+    if (Case.Encoding == TEncoding::Iso2022Jp)
+        for (QByteArray& Line : Lines)
+            Line = platform::Iso2022JpToEucJp(Line);
+    return Lines;
+}
+
 // Nanoseconds per line for decoding the corpus in each encoding, and the same for Qt's UTF-8
 // decoder alone as the floor.
 void DecodeCost(int Rounds) {
@@ -208,13 +224,8 @@ void DecodeCost(int Rounds) {
             Total += QString::fromUtf8(Line).size();
         return Total / std::size(Corpus);
     }());
-    QList<TCase> All(std::begin(Cases), std::end(Cases));
-    All.append({TEncoding::Utf16LE, "UTF-16LE"});
-    for (const TCase& Case : All) {
-        QList<QByteArray> Lines = EncodedCorpus(Case, LogLines());
-        if (Case.Encoding == TEncoding::Iso2022Jp)
-            for (QByteArray& Line : Lines)
-                Line = platform::Iso2022JpToEucJp(Line);
+    for (const TCase& Case : DecodedCases()) {
+        const QList<QByteArray> Lines = LinesAsDecoded(Case);
         qsizetype Check = 0;
         QElapsedTimer Timer;
         Timer.start();
@@ -247,13 +258,8 @@ void LineCost(int Rounds) {
     const QString Keywords[] = {QStringLiteral("失敗"), QStringLiteral("ERROR")};
     const QString Filter = QStringLiteral("DEBUG");
     std::printf("\nper line, decode then match a filter word and two keywords: ns per line\n");
-    QList<TCase> All(std::begin(Cases), std::end(Cases));
-    All.append({TEncoding::Utf16LE, "UTF-16LE"});
-    for (const TCase& Case : All) {
-        QList<QByteArray> Lines = EncodedCorpus(Case, LogLines());
-        if (Case.Encoding == TEncoding::Iso2022Jp)
-            for (QByteArray& Line : Lines)
-                Line = platform::Iso2022JpToEucJp(Line);
+    for (const TCase& Case : DecodedCases()) {
+        const QList<QByteArray> Lines = LinesAsDecoded(Case);
         qsizetype Check = 0;
         QElapsedTimer Timer;
         Timer.start();

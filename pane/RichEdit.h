@@ -280,6 +280,13 @@ private:
     void HarvestEdits();
     // Puts the caret and selection at these offsets when they are not there.
     void RestoreCaret(int Anchor, int Position);
+    // How many of Lines go in before the first one the pane refuses; throws when it refuses the
+    // first.
+    qsizetype LinesToPut(const QList<TPaneLine>& Lines) const;
+    // Tells the pane's listeners that Put lines of Lines went in and Dropped old lines went
+    // (CaretLineMoved: the caret's line number changed anyway), then throws when a line was
+    // refused.
+    void LinesPut(const QList<TPaneLine>& Lines, qsizetype Put, int Dropped, bool CaretLineMoved);
 
     int FCapacity;
     int FMaxLines;

@@ -23,6 +23,9 @@ namespace {
 // with a pause of a quarter second once per 20,000 lines at the default limit (bench_limit).
 constexpr int DropSlackDivisor = 10;
 
+// What an append or insert of a line longer than the pane holds fails with.
+const QString RefusedLineText = QStringLiteral("RichEdit での行の挿入エラー");
+
 } // namespace
 
 QTextCharFormat TRichEdit::MarkFormat(TColor Color, TFontStyles Style) {
@@ -116,11 +119,29 @@ void TRichEdit::RestoreCaret(int Anchor, int Position) {
     setTextCursor(Reader);
 }
 
-void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
-                            TFontStyles MarkStyle) {
+qsizetype TRichEdit::LinesToPut(const QList<TPaneLine>& Lines) const {
     const qsizetype Count = LinesThatFit(Lines);
     if (Count == 0 && !Lines.isEmpty())
-        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+        throw Exception(RefusedLineText);
+    return Count;
+}
+
+void TRichEdit::LinesPut(const QList<TPaneLine>& Lines, qsizetype Put, int Dropped,
+                         bool CaretLineMoved) {
+    emit textChanged();
+    if (Dropped > 0 || CaretLineMoved)
+        emit cursorPositionChanged();
+    if (Dropped > 0) {
+        emit undoAvailable(CanUndo());
+        emit LinesDropped(Dropped);
+    }
+    if (Put < Lines.size())
+        throw Exception(RefusedLineText);
+}
+
+void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
+                            TFontStyles MarkStyle) {
+    const qsizetype Count = LinesToPut(Lines);
     if (Count == 0)
         return;
     QTextDocument* Doc = document();
@@ -176,15 +197,8 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             V->setValue(Top);
         H->setValue(Column);
     }
-    emit textChanged();
-    if (Dropped > 0) {
-        // The caret's line number changed with the lines above it.
-        emit cursorPositionChanged();
-        emit undoAvailable(CanUndo());
-        emit LinesDropped(Dropped);
-    }
-    if (Count < Lines.size())
-        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+    // The caret's line number changes only with lines dropped above it.
+    LinesPut(Lines, Count, Dropped, false);
 }
 
 int TRichEdit::DropOldestLines(bool Following, int& ViewTop, int MaxDrop) {

@@ -19,9 +19,7 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         AppendLines(Lines, MarkColor, MarkStyle);
         return;
     }
-    const qsizetype Count = LinesThatFit(Lines);
-    if (Count == 0 && !Lines.isEmpty())
-        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+    const qsizetype Count = LinesToPut(Lines);
     if (Count == 0)
         return;
     QScrollBar* V = verticalScrollBar();
@@ -90,13 +88,6 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             V->setValue(DroppedTop);
         H->setValue(Column);
     }
-    emit textChanged();
     // The caret's line number changed when lines went in above it.
-    emit cursorPositionChanged();
-    if (Dropped > 0) {
-        emit undoAvailable(CanUndo());
-        emit LinesDropped(Dropped);
-    }
-    if (Count < Lines.size())
-        throw Exception(QStringLiteral("RichEdit での行の挿入エラー"));
+    LinesPut(Lines, Count, Dropped, true);
 }

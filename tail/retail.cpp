@@ -277,9 +277,7 @@ void TTailThread::ReadNewText() {
     QByteArrayView Line;
     while (Remaining > 0 && FRunning) {
         const std::int64_t Offset = FStream->Position();
-        // The first read at the file's start takes a whole byte-order mark.
-        const std::int64_t Want = Offset == 0 ? std::max<std::int64_t>(FChunkSize, 4) : FChunkSize;
-        const QByteArray Chunk = FStream->Read(std::min(Remaining, Want));
+        const QByteArray Chunk = FStream->Read(std::min(Remaining, ChunkSizeAt(Offset)));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         Remaining -= Chunk.size();
@@ -294,6 +292,11 @@ void TTailThread::ReadNewText() {
     if (!FRunning)
         return;
     FinishPiece(Grew, FirstNumber);
+}
+
+std::int64_t TTailThread::ChunkSizeAt(std::int64_t Offset) const {
+    // The first read at the file's start takes a whole byte-order mark.
+    return Offset == 0 ? std::max<std::int64_t>(FChunkSize, 4) : FChunkSize;
 }
 
 void TTailThread::FinishPiece(bool Grew, std::int64_t FirstNumber) {

@@ -204,6 +204,8 @@ private:
     // The end of a piece of text: an unfinished last line is held for its end, or the text
     // ends here; what is ready goes over.
     void FinishPiece(bool Grew, std::int64_t FirstNumber);
+    // How much one read at Offset takes.
+    std::int64_t ChunkSizeAt(std::int64_t Offset) const;
     // Where the source has been read up to.
     std::int64_t SourcePosition() const;
     // AllOutput (retailfill.cpp): where the last lines to show begin, the stream put there and

@@ -90,9 +90,7 @@ void TTailThread::FillAbove(const TFillPlan& Plan) {
     TLineSplitter Splitter(FLineSplitter.MaxLineLength());
     QByteArrayView Line;
     for (std::int64_t At = Plan.Start; At < Plan.Split && FRunning;) {
-        // The first read at the file's start takes a whole byte-order mark.
-        const std::int64_t Want = At == 0 ? std::max<std::int64_t>(FChunkSize, 4) : FChunkSize;
-        const QByteArray Chunk = FStream->ReadAt(At, std::min(Plan.Split - At, Want));
+        const QByteArray Chunk = FStream->ReadAt(At, std::min(Plan.Split - At, ChunkSizeAt(At)));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         const QByteArray Text = TakeText(At, Chunk);

@@ -132,6 +132,31 @@ struct TUnprivileged {
     bool Active = false;
 };
 
+// A stream and its writer: standard input fed through a pipe, or a FIFO at Fifo. The stream
+// is opened before the FIFO's writer, which needs a reader to open.
+class TStreamAndWriter {
+public:
+    TStreamAndWriter(bool StandardInput, const QString& Fifo) {
+        QFile::remove(Fifo);
+        if (::mkfifo(QFile::encodeName(Fifo).constData(), 0600) != 0)
+            return;
+        if (StandardInput)
+            FInput.emplace();
+        FStream =
+            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
+        if (!StandardInput)
+            FFifoWriter.emplace(Fifo);
+    }
+    bool Ready() { return FStream && Writer().Ready(); }
+    const std::shared_ptr<platform::TPipeStream>& Stream() const { return FStream; }
+    TPipeWriter& Writer() { return FInput ? static_cast<TPipeWriter&>(*FInput) : *FFifoWriter; }
+
+private:
+    std::optional<TStandardInputPipe> FInput;
+    std::shared_ptr<platform::TPipeStream> FStream;
+    std::optional<TFifoWriter> FFifoWriter;
+};
+
 } // namespace
 
 class TestTailThread : public QObject {
@@ -1265,19 +1290,10 @@ private slots:
         QFETCH(ByteList, Pieces);
         QFETCH(ByteList, Main);
         QFETCH(ByteList, Sub);
-        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
-        QFile::remove(Fifo);
-        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-        std::optional<TStandardInputPipe> Input;
-        if (StandardInput)
-            Input.emplace();
-        const auto Stream =
-            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
-        std::optional<TFifoWriter> FifoWriter;
-        if (!StandardInput)
-            FifoWriter.emplace(Fifo);
-        TPipeWriter& Writer = StandardInput ? static_cast<TPipeWriter&>(*Input) : *FifoWriter;
-        QVERIFY(Writer.Ready());
+        TStreamAndWriter Pipe(StandardInput, FDir.filePath(QStringLiteral("pipe")));
+        QVERIFY(Pipe.Ready());
+        const std::shared_ptr<platform::TPipeStream> Stream = Pipe.Stream();
+        TPipeWriter& Writer = Pipe.Writer();
 
         TTailOptions Options = BaseOptions(false, true);
         Options.SleepTime = 600000;
@@ -1345,19 +1361,10 @@ private slots:
     }
     void stopDuringSilentStream() {
         QFETCH(bool, StandardInput);
-        const QString Fifo = FDir.filePath(QStringLiteral("pipe"));
-        QFile::remove(Fifo);
-        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-        std::optional<TStandardInputPipe> Input;
-        if (StandardInput)
-            Input.emplace();
-        const auto Stream =
-            std::make_shared<platform::TPipeStream>(StandardInput ? QStringLiteral("-") : Fifo);
-        std::optional<TFifoWriter> FifoWriter;
-        if (!StandardInput)
-            FifoWriter.emplace(Fifo);
-        TPipeWriter& Writer = StandardInput ? static_cast<TPipeWriter&>(*Input) : *FifoWriter;
-        QVERIFY(Writer.Ready());
+        TStreamAndWriter Pipe(StandardInput, FDir.filePath(QStringLiteral("pipe")));
+        QVERIFY(Pipe.Ready());
+        const std::shared_ptr<platform::TPipeStream> Stream = Pipe.Stream();
+        TPipeWriter& Writer = Pipe.Writer();
         TTailOptions Options = BaseOptions(false, false);
         Options.SleepTime = 600000;
         TRecordingSink Sink;
