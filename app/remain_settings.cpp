@@ -95,6 +95,7 @@ void TMainForm::LoadSettings() {
     const std::int32_t MaxLines = Ini.ReadInteger("Tail", "MaxLines", DefMaxLines);
     FTailOptions.MaxLines =
         MaxLines >= MinMaxLines && MaxLines <= MaxMaxLines ? MaxLines : DefMaxLines;
+    FTailOptions.HideEmptyLines = Ini.ReadBool("Tail", "HideEmptyLines", false);
     FDefaultEncoding = EncodingFromSetting(Ini.ReadString("Tail", "Encoding", QByteArray()),
                                            platform::TEncoding::Auto);
     FEncodingChoice = FDefaultEncoding;
@@ -140,6 +141,7 @@ void TMainForm::SaveSettings() {
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
     Ini.WriteInteger("Tail", "MaxLines", FTailOptions.MaxLines);
+    Ini.WriteBool("Tail", "HideEmptyLines", FTailOptions.HideEmptyLines);
     Ini.WriteString("Tail", "Encoding", EncodingSettingName(FDefaultEncoding));
     // Written when a folder is known (loaded, or a file followed in this run). A folder name
     // with a line break cannot be a value of the file: it is not kept, the other keys are.

@@ -113,6 +113,7 @@ void TfrmTailOption::LoadOptions(const TTailOptions& Options) {
     chkKwUnderline->setChecked(Options.KeywordStyle & fsUnderline);
     // Shown within the box's range; a record without a limit of its own shows the default.
     edtMaxLines->setValue(Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines);
+    chkHideEmptyLines->setChecked(Options.HideEmptyLines);
 }
 
 void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
@@ -136,6 +137,7 @@ void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
     if (chkKwUnderline->isChecked())
         Options.KeywordStyle |= fsUnderline;
     Options.MaxLines = edtMaxLines->value();
+    Options.HideEmptyLines = chkHideEmptyLines->isChecked();
 }
 
 int TfrmTailOption::ShowModal() {

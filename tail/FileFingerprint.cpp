@@ -30,6 +30,14 @@ void TFileFingerprint::Read(std::int64_t Offset, const QByteArray& Bytes) {
     FEnd = Offset + Bytes.size();
 }
 
+void TFileFingerprint::ReadHole(std::int64_t Offset, std::int64_t Length) {
+    // Only the first HeadBytes and the last TailBytes of the run can be kept.
+    if (Offset == FHead.size() && Offset < HeadBytes)
+        FHead += QByteArray(static_cast<qsizetype>(std::min<std::int64_t>(Length, HeadBytes - Offset)), '\0');
+    Read(Offset + Length - std::min<std::int64_t>(Length, TailBytes),
+         QByteArray(static_cast<qsizetype>(std::min<std::int64_t>(Length, TailBytes)), '\0'));
+}
+
 qsizetype TFileFingerprint::LastLineBreak() const {
     qsizetype I = FTail.size();
     // The last line's own line end (CR LF, CR or LF), when the text read ends with one.

@@ -104,6 +104,9 @@ private slots:
                 << QByteArray("[Tail]\nMaxLines=") + Bad + "\n"
                 << Def;
         O = Def;
+        O.HideEmptyLines = true;
+        QTest::newRow("empty lines hidden") << QByteArray("[Tail]\nHideEmptyLines=1\n") << O;
+        O = Def;
         O.Keywords = "error,\"two words\"";
         O.KeywordFlags[0] = true;
         QTest::newRow("flag list shorter than its list")
@@ -295,13 +298,15 @@ private slots:
         O.KeywordColor = 0x00FF00;
         O.KeywordStyle = fsUnderline;
         O.MaxLines = 50000;
+        O.HideEmptyLines = true;
         Form->SetTailOptions(O);
         Form->SaveSettings();
         QCOMPARE(Contents(),
                  QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
                             "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
                             "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
-                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\nEncoding=Auto\n"
+                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\nHideEmptyLines=1\n"
+                            "Encoding=Auto\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
                             QByteArray::number(Form->MainEditor->BGColor()) +
@@ -320,7 +325,7 @@ private slots:
         const QByteArray After = Contents();
         QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=1\r\nMine=keep me\r\n"));
         QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-                               "MaxLines=200000\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
+                               "MaxLines=200000\r\nHideEmptyLines=0\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
                                "Keyword]\r\n# colour below\r\n"
                                "Color=255\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
