@@ -167,6 +167,10 @@ public:
     // default; the lower pane stands still while the user works in it).
     void SetFollowsWhileFocused(bool Value) { FFollowsWhileFocused = Value; }
     // True when the view shows the end of the pane (scrolled to the bottom, or no scrolling).
+    // A view that shows the end stays at the end when the pane's size or its text's layout
+    // changes (a resized window, a dragged splitter, word wrap, a font), whatever the new
+    // scroll range; whether it showed the end is taken from where the reader last scrolled it,
+    // or where the last append or insertion left it.
     bool ViewAtEnd() const;
 
     // ---- Selection, find, scrolling (core) ----
@@ -272,6 +276,15 @@ private:
                             const QTextCharFormat& Mark);
     // True when the view follows the newest line through an append or insertion.
     bool FollowsNewLines() const;
+    // The pane holds no line: an empty document that is not a single empty line appended.
+    bool NoLines() const;
+    // The view's place noted after the reader or the program scrolled it, and a view that was
+    // at the end brought back there when the scroll range changed (see ViewAtEnd).
+    void NoteViewAtEnd();
+    void KeepViewAtEnd();
+    // Lines have been put in (an append or insertion), which decided where the view went;
+    // Follow tells whether that is the end.
+    void EndPutting(bool Follow);
     // Drops the oldest lines when the pane holds more than its limits, MaxDrop at most; returns
     // how many, and in ViewTop where the view goes to stay on the same text (unless Following).
     int DropOldestLines(bool Following, int& ViewTop, int MaxDrop = INT_MAX);
@@ -296,6 +309,12 @@ private:
     // FInsertPending, not set yet: the next append sets it.
     QTextCursor FInsertAt;
     bool FInsertPending = false;
+    // The document's one empty block is an empty line that was appended, not an empty pane.
+    bool FBlankLineOnly = false;
+    // The view showed the end when it last moved; while lines are put in (FPutting) the
+    // putting decides where it goes.
+    bool FViewWasAtEnd = true;
+    bool FPutting = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
 };

@@ -4,6 +4,7 @@
 #include "pane/RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -13,7 +14,7 @@
 void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
                             TFontStyles MarkStyle) {
     QTextDocument* Doc = document();
-    if (FInsertAt.isNull() || FInsertPending || Doc->isEmpty()) {
+    if (FInsertAt.isNull() || FInsertPending || NoLines()) {
         // Appended, and the lines appended next still set the point, below these.
         const QScopedValueRollback Pending(FInsertPending, false);
         AppendLines(Lines, MarkColor, MarkStyle);
@@ -25,6 +26,8 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     QScrollBar* V = verticalScrollBar();
     QScrollBar* H = horizontalScrollBar();
     const bool Follow = FollowsNewLines();
+    FPutting = true;
+    const auto Putting = qScopeGuard([this] { FPutting = false; });
     HarvestEdits();
     const int Column = H->value();
     // A caret at the very start of the pane, where a fresh pane has it, stays at the start:
@@ -88,6 +91,7 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             V->setValue(DroppedTop);
         H->setValue(Column);
     }
+    EndPutting(Follow);
     // The caret's line number changed when lines went in above it.
     LinesPut(Lines, Count, Dropped, true);
 }
