@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
@@ -159,17 +160,20 @@ private slots:
     void refusedWrite_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("reason"); // the system's error the message ends with; 0: none
         // Paths that fail for every user, root included.
         QTest::newRow("parent is a file")
-            << QStringLiteral("plain.txt/vantrel.ini") << QByteArray("1");
-        QTest::newRow("parent missing") << QStringLiteral("missing/vantrel.ini") << QByteArray("1");
-        QTest::newRow("target is a directory") << QStringLiteral("adir") << QByteArray("1");
+            << QStringLiteral("plain.txt/vantrel.ini") << QByteArray("1") << ENOTDIR;
+        QTest::newRow("parent missing")
+            << QStringLiteral("missing/vantrel.ini") << QByteArray("1") << ENOENT;
+        QTest::newRow("target is a directory") << QStringLiteral("adir") << QByteArray("1") << 0;
         QTest::newRow("value with a line break")
-            << QStringLiteral("plain.txt") << QByteArray("\"a\r\nb\"");
+            << QStringLiteral("plain.txt") << QByteArray("\"a\r\nb\"") << 0;
     }
     void refusedWrite() {
         QFETCH(QString, target);
         QFETCH(QByteArray, value);
+        QFETCH(int, reason);
         testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "keep");
         QDir(FDir.path()).mkpath(QStringLiteral("adir"));
         const QString Full = FDir.filePath(target);
@@ -177,7 +181,8 @@ private slots:
             WritePrivateProfileString("A", "k", value, Full);
             QFAIL("the write was reported as done");
         } catch (const Exception& E) {
-            QCOMPARE(E.Message(), Full + QStringLiteral(" に書き込めません"));
+            const QString Refused = Full + QStringLiteral(" に書き込めません");
+            QCOMPARE(E.Message(), reason ? Refused + ": " + qt_error_string(reason) : Refused);
         }
         QFile Plain(FDir.filePath(QStringLiteral("plain.txt")));
         QVERIFY(Plain.open(QIODevice::ReadOnly));
