@@ -112,9 +112,9 @@ void TMainForm::FileSave(QObject* Sender) {
         }
     } catch (const std::exception& Failure) {
         // The second line names the file and the system's reason (disk full, name too long).
-        platform::MessageDlg(QStringLiteral("ファイル保存に失敗しました。\r\n") + ExceptionText(Failure),
-                             TMsgDlgType::Warning, {TMsgDlgBtn::OK}, TMsgDlgBtn::OK, QString(),
-                             this);
+        platform::MessageDlg(
+            QStringLiteral("ファイル保存に失敗しました。\r\n") + ExceptionText(Failure),
+            TMsgDlgType::Warning, {TMsgDlgBtn::OK}, TMsgDlgBtn::OK, QString(), this);
     }
 }
 

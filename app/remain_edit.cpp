@@ -117,7 +117,8 @@ void TMainForm::miEditBGClick(QObject*) {
     // readable on any background.)
     TTextAttributes Default = MainEditor->DefAttributes();
     const QColor Background = ColorToQColor(Color);
-    if (Default.Color() != clWindowText && !IsReadable(ColorToQColor(Default.Color()), Background)) {
+    if (Default.Color() != clWindowText &&
+        !IsReadable(ColorToQColor(Default.Color()), Background)) {
         Default.SetColor(QColorToColor(ReadableTextOn(Background)));
         ShareDefaultLook();
     }

@@ -53,8 +53,8 @@ private:
     TPlace Locate(const QByteArray& Section, const QByteArray& Key) const;
 
     QList<TLine> FLines;
-    bool FBom = false;    // a UTF-8 byte-order mark before the first line
-    QByteArray FBreak;    // the first line end of the text; "" when it has none
+    bool FBom = false; // a UTF-8 byte-order mark before the first line
+    QByteArray FBreak; // the first line end of the text; "" when it has none
 };
 
 // Value of Key in Section of FileName, or Default when the file, the section or the key is

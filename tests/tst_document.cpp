@@ -345,8 +345,9 @@ void TestDocument::failingSave() {
     QCOMPARE(Boxes[1].Type, TMsgDlgType::Warning);
     // The second line says which file could not be made, and why.
     const QString Written = Dir->filePath(QStringLiteral("plain/logs/app.txt"));
-    QCOMPARE(Boxes[1].Text, QStringLiteral("ファイル保存に失敗しました。\r\nファイル %1 を作成できません: %2")
-                                .arg(Written, qt_error_string(ENOTDIR)));
+    QCOMPARE(Boxes[1].Text,
+             QStringLiteral("ファイル保存に失敗しました。\r\nファイル %1 を作成できません: %2")
+                 .arg(Written, qt_error_string(ENOTDIR)));
     QCOMPARE(Boxes[1].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
     QVERIFY(Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));

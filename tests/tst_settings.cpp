@@ -100,7 +100,8 @@ private slots:
         QTest::newRow("largest line limit") << QByteArray("[Tail]\nMaxLines=10000000\n") << O;
         // A limit past either end is that end, as the options dialog shows it.
         O.MaxLines = MinMaxLines;
-        QTest::newRow("line limit 500 is the smallest") << QByteArray("[Tail]\nMaxLines=500\n") << O;
+        QTest::newRow("line limit 500 is the smallest")
+            << QByteArray("[Tail]\nMaxLines=500\n") << O;
         O.MaxLines = MaxMaxLines;
         QTest::newRow("line limit 10000001 is the largest")
             << QByteArray("[Tail]\nMaxLines=10000001\n") << O;

@@ -142,7 +142,8 @@ private slots:
     }
 
     // Once a value is written, a file in a code page is written back in UTF-8 whole, comments
-    // and keys it does not touch included; the value written (bytes of the system code page) goes in as UTF-8.
+    // and keys it does not touch included; the value written (bytes of the system code page) goes
+    // in as UTF-8.
     void writesUtf8_data() {
         QTest::addColumn<platform::TCodePage>("Page");
         QTest::newRow("UTF-8 system") << platform::TCodePage::Utf8;
