@@ -299,4 +299,5 @@ private:
     bool FInsertPending = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
+    bool FApplyingColors = false; // the palette change is ApplyColors' own
 };

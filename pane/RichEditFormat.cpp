@@ -502,14 +502,16 @@ void TRichEdit::ApplyColors() {
         Palette.setColor(QPalette::Text, ColorToQColor(Text.toInt()));
     else if (!IsReadable(Palette.color(QPalette::Text), Palette.color(QPalette::Base)))
         Palette.setColor(QPalette::Text, ReadableTextOn(Palette.color(QPalette::Base)));
+    FApplyingColors = true;
     setPalette(Palette);
+    FApplyingColors = false;
 }
 
 void TRichEdit::changeEvent(QEvent* Event) {
     QTextEdit::changeEvent(Event);
-    // A new theme: the automatic colour is weighed against the background again, and system
-    // colours take the theme's values.
-    if (Event->type() == QEvent::ApplicationPaletteChange)
+    // A new theme reaches the pane as a change of its palette: the automatic colour is weighed
+    // against the background again, and system colours take the theme's values.
+    if (Event->type() == QEvent::PaletteChange && !FApplyingColors)
         ApplyColors();
 }
 
