@@ -8,16 +8,15 @@
 #include "gui/Colors.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/DialogHooksGuard.h"
+#include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Themes.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 #include <memory>
@@ -49,16 +48,11 @@ void Retype(QLineEdit* Field, const QString& Text) {
 class TestPaneColours : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FDir;
-    std::optional<testsupport::TDialogHooksGuard> Hooks;
+    std::optional<testsupport::TSettingsFixture> Settings;
 
-    QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
-    QByteArray Contents() const { return testsupport::ReadFile(Path()); }
-    std::unique_ptr<TMainForm> Start() {
-        auto Form = std::make_unique<TMainForm>();
-        Form->show();
-        return Form;
-    }
+    QString Path() const { return Settings->Path(); }
+    QByteArray Contents() const { return Settings->Contents(); }
+    std::unique_ptr<TMainForm> Start() const { return Settings->Start(); }
     // Chooses Background with the command 背景色の設定.
     static void ChooseBackground(TMainForm& Form, const QColor& Background) {
         dialoghooks::ColorDialog.Set([Background](QColor& Color) {
@@ -70,17 +64,8 @@ class TestPaneColours : public QObject {
 
 private slots:
     void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Utf8); }
-    void init() {
-        QFile::remove(Path());
-        SetSettingsFileName(Path());
-        Hooks.emplace();
-        dialoghooks::MessageDlg.Set(
-            [](const platform::TMessageBoxRequest&) { return platform::TMsgDlgBtn::OK; });
-    }
-    void cleanup() {
-        Hooks.reset();
-        SetSettingsFileName(QString());
-    }
+    void init() { Settings.emplace(); }
+    void cleanup() { Settings.reset(); }
 
     // The default text as the settings file gives it, then a background chosen: text that
     // would vanish on it takes black or white; the automatic colour stays automatic and is
@@ -161,12 +146,11 @@ private slots:
     // A system colour in the file is applied as that system colour: the panes show the
     // theme's value and follow a change of theme, and a save keeps it a system colour.
     void systemColoursFollowTheTheme() {
-        const QPalette Original = QApplication::palette();
-        const auto Restore = qScopeGuard([&] { QApplication::setPalette(Original); });
+        const testsupport::TPaletteGuard Restore;
         testsupport::WriteFile(Path(), "[Editor]\nBGColor=" + QByteArray::number(clBtnFace) +
                                            "\nForeColor=" + QByteArray::number(clBtnText) + "\n");
         auto Form = Start();
-        QPalette Theme = Original;
+        QPalette Theme = QApplication::palette();
         Theme.setColor(QPalette::Button, QColor(40, 40, 40));
         Theme.setColor(QPalette::ButtonText, QColor(220, 220, 0));
         QApplication::setPalette(Theme);
@@ -183,15 +167,9 @@ private slots:
     // The automatic text colour is the theme's where it reads on the background chosen, and
     // black or white where a new theme's text colour would vanish on it.
     void automaticTextReadableUnderAnyTheme() {
-        const QPalette Original = QApplication::palette();
-        const auto Restore = qScopeGuard([&] { QApplication::setPalette(Original); });
-        QPalette Light = Original;
-        Light.setColor(QPalette::Base, QColor(255, 255, 255));
-        Light.setColor(QPalette::Text, QColor(20, 20, 20));
-        QPalette Dark = Original;
-        Dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        Dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        QApplication::setPalette(Light);
+        const testsupport::TPaletteGuard Restore;
+        const QPalette Dark = testsupport::ThemeOf(QColor(30, 30, 30), QColor(230, 230, 230));
+        QApplication::setPalette(testsupport::ThemeOf(QColor(255, 255, 255), QColor(20, 20, 20)));
         testsupport::WriteFile(Path(), "[Editor]\nBGColor=16777200\n"); // near white
         auto Form = Start();
         QCOMPARE(ShownText(Form->MainEditor), QColor(20, 20, 20));

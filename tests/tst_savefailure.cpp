@@ -7,11 +7,10 @@
 #include "gui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/DialogHooksGuard.h"
+#include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
@@ -64,33 +63,16 @@ void FillPane(TRichEdit* Pane, int Lines, int Width) {
 class TestSaveFailure : public QObject {
     Q_OBJECT
 
-    std::optional<testsupport::TDialogHooksGuard> Hooks;
-    std::unique_ptr<QTemporaryDir> Dir;
-    QList<TMessageBoxRequest> Boxes;
-    QList<TMsgDlgBtn> Answers; // answers for the next boxes, in order
+    std::optional<testsupport::TSettingsFixture> Settings;
 
 private slots:
     void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Utf8); }
-    void init() {
-        Dir = std::make_unique<QTemporaryDir>();
-        SetSettingsFileName(Dir->filePath(QStringLiteral("vantrel.ini")));
-        Boxes.clear();
-        Answers.clear();
-        Hooks.emplace();
-        dialoghooks::MessageDlg.Set([this](const TMessageBoxRequest& Request) {
-            Boxes << Request;
-            return Answers.isEmpty() ? TMsgDlgBtn::Cancel : Answers.takeFirst();
-        });
-    }
-    void cleanup() {
-        Hooks.reset();
-        SetSettingsFileName(QString());
-        Dir.reset();
-    }
+    void init() { Settings.emplace(); }
+    void cleanup() { Settings.reset(); }
 
     void saveTheDiskCannotHold_data() {
-        QTest::addColumn<bool>("Settings"); // the settings at close, else the document
-        QTest::addColumn<int>("Lines");     // of the document, 18 characters each
+        QTest::addColumn<bool>("SettingsAtClose"); // else the document
+        QTest::addColumn<int>("Lines");            // of the document, 18 characters each
         QTest::addColumn<bool>("OldFile");
         QTest::newRow("20-byte document") << false << 1 << true;
         QTest::newRow("200 KB document") << false << 10240 << true;
@@ -99,22 +81,22 @@ private slots:
         QTest::newRow("settings at close, no old file") << true << 0 << false;
     }
     void saveTheDiskCannotHold() {
-        QFETCH(bool, Settings);
+        QFETCH(bool, SettingsAtClose);
         QFETCH(int, Lines);
         QFETCH(bool, OldFile);
-        const QString Target =
-            Dir->filePath(Settings ? QStringLiteral("vantrel.ini") : QStringLiteral("app.txt"));
+        const QString Folder = Settings->Folder();
+        const QString Target = Folder + (SettingsAtClose ? QStringLiteral("/vantrel.ini")
+                                                         : QStringLiteral("/app.txt"));
         const QByteArray Old = "; mine\n[Tail]\nSleepTime=250\n";
         if (OldFile)
             testsupport::WriteFile(Target, Old);
 
-        auto Form = std::make_unique<TMainForm>();
+        const auto Form = Settings->Start();
         TTailOptions Options = Form->TailOptions();
         Options.Keywords = "ERROR";
         Options.KeywordFlags[0] = true;
         Form->SetTailOptions(Options);
-        Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
-        Form->show();
+        Form->SetFileName(Folder + QStringLiteral("/app.log"));
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         FillPane(Form->MainEditor, Lines, 18);
         Form->MainEditor->setFocus();
@@ -124,29 +106,29 @@ private slots:
             const TFileSizeLimit Limit(10);
             if (!Limit.Ready())
                 QSKIP("cannot limit the size of this process's files here");
-            if (Settings) {
-                Answers << TMsgDlgBtn::OK;
+            if (SettingsAtClose) {
                 QVERIFY(Form->close());
                 Refused = QStringLiteral("%1 に書き込めません: %2");
             } else {
-                Answers << TMsgDlgBtn::Yes << TMsgDlgBtn::OK; // the overwrite warning, then OK
+                Settings->Answers << TMsgDlgBtn::Yes; // to the overwrite warning
                 QTest::keyClick(Form->MainEditor, Qt::Key_S, Qt::ControlModifier);
                 Refused = QStringLiteral(
                     "ファイル保存に失敗しました。\r\nファイル %1 に書き込めません: %2");
             }
         }
-        QCOMPARE(Boxes.size(), Settings ? 1 : 2);
+        const QList<TMessageBoxRequest>& Boxes = Settings->Boxes;
+        QCOMPARE(Boxes.size(), SettingsAtClose ? 1 : 2);
         QCOMPARE(Boxes.last().Type, TMsgDlgType::Warning);
         QCOMPARE(Boxes.last().Text, Refused.arg(Target, qt_error_string(EFBIG)));
         // The old bytes as they were, or still no file; nothing else left in the folder.
         QCOMPARE(testsupport::ReadFile(Target), OldFile ? Old : QByteArray("<missing>"));
-        QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(Folder).entryList(QDir::Files | QDir::Hidden),
                  OldFile ? QStringList{QFileInfo(Target).fileName()} : QStringList());
-        if (Settings) {
+        if (SettingsAtClose) {
             QVERIFY(!Form->isVisible()); // the warning never keeps the window open
         } else {
             QVERIFY(Form->MainEditor->Modified());
-            QCOMPARE(Form->FileName(), Dir->filePath(QStringLiteral("app.log")));
+            QCOMPARE(Form->FileName(), Folder + QStringLiteral("/app.log"));
         }
     }
 };

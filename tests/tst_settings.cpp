@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Themes.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
-#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -255,14 +255,9 @@ private slots:
     }
     void coloursFollowTheTheme() {
         QFETCH(bool, darkFirst);
-        const QPalette Original = QApplication::palette();
-        const auto Restore = qScopeGuard([&] { QApplication::setPalette(Original); });
-        QPalette Light = Original;
-        Light.setColor(QPalette::Base, QColor(255, 255, 255));
-        Light.setColor(QPalette::Text, QColor(0, 0, 0));
-        QPalette Dark = Original;
-        Dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        const testsupport::TPaletteGuard Restore;
+        const QPalette Light = testsupport::ThemeOf(QColor(255, 255, 255), QColor(0, 0, 0));
+        const QPalette Dark = testsupport::ThemeOf(QColor(30, 30, 30), QColor(230, 230, 230));
         const QPalette& Before = darkFirst ? Dark : Light;
         const QPalette& After = darkFirst ? Light : Dark;
         const QByteArray WindowColour = "\nBGColor=-2147483643\n";

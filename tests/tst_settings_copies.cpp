@@ -7,10 +7,9 @@
 #include "platform/CodePage.h"
 #include "platform/FileWrite.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/DialogHooksGuard.h"
+#include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <cerrno>
@@ -47,36 +46,17 @@ Q_DECLARE_METATYPE(TChange)
 class TestSettingsCopies : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FDir;
-    std::optional<testsupport::TDialogHooksGuard> Hooks;
-    QList<platform::TMessageBoxRequest> Boxes;
+    std::optional<testsupport::TSettingsFixture> Settings;
 
-    QString Path() const { return FDir.filePath(QStringLiteral("vantrel.ini")); }
-    QByteArray Contents() const { return testsupport::ReadFile(Path()); }
-
-    // A copy of the program: its window, shown, reading the settings file as it is now.
-    std::unique_ptr<TMainForm> Start() {
-        auto Form = std::make_unique<TMainForm>();
-        Form->show();
-        return Form;
-    }
+    QString Path() const { return Settings->Path(); }
+    QByteArray Contents() const { return Settings->Contents(); }
+    // A copy of the program, reading the settings file as it is now.
+    std::unique_ptr<TMainForm> Start() const { return Settings->Start(); }
 
 private slots:
     void initTestCase() { platform::SetAnsiCodePage(platform::TCodePage::Utf8); }
-    void init() {
-        QFile::remove(Path());
-        SetSettingsFileName(Path());
-        Boxes.clear();
-        Hooks.emplace();
-        dialoghooks::MessageDlg.Set([this](const platform::TMessageBoxRequest& Box) {
-            Boxes << Box;
-            return platform::TMsgDlgBtn::OK;
-        });
-    }
-    void cleanup() {
-        Hooks.reset();
-        SetSettingsFileName(QString());
-    }
+    void init() { Settings.emplace(); }
+    void cleanup() { Settings.reset(); }
 
     void eachCopyKeepsTheOthersChanges_data() {
         QTest::addColumn<QByteArray>("File"); // "<none>": no settings file at the start
@@ -133,7 +113,7 @@ private slots:
         Second(*Other);
         QVERIFY((FirstClosesFirst ? One : Other)->close());
         QVERIFY((FirstClosesFirst ? Other : One)->close());
-        QCOMPARE(Boxes.size(), 0);
+        QCOMPARE(Settings->Boxes.size(), 0);
         const TTailOptions Read = Start()->TailOptions();
         QCOMPARE(Read.SleepTime, Expected.SleepTime);
         QCOMPARE(Read.Keywords, Expected.Keywords);
