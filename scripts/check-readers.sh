@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the RTF Vantrel saves opens right in another reader: builds reader_sample, which
 # saves a sample document through the main window (Japanese, bold, colour, sizes, alignment,
-# bullets, "¥", half-width kana, a form feed), has LibreOffice's headless writer convert it to PDF, text
-# and flat ODT, and checks the PDF's text with pdftotext, the text export, and the font name
-# and formatting that the flat ODT records. Installs LibreOffice's writer from Debian when it
+# bullets, "¥", half-width kana, a form feed), has LibreOffice's headless writer convert it to
+# PDF, text and flat ODT, and checks the PDF's text (the form feed a page break) with pdftotext,
+# the text export, and the font name and formatting that the flat ODT records. Installs LibreOffice's writer from Debian when it
 # is missing. Exits non-zero on the first difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
