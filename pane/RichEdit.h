@@ -48,7 +48,8 @@ public:
     void SetSize(int Points);
     QString Name() const;
     void SetName(const QString& Name);
-    // clWindowText is the pane's automatic text colour.
+    // clWindowText is the pane's automatic text colour; the default text keeps any other
+    // system colour as that system colour (a selection takes it as the automatic one).
     TColor Color() const;
     void SetColor(TColor Color);
     int Charset() const;
@@ -205,9 +206,6 @@ public:
     // default text, the format of text that carries none of its own.
     TTextAttributes SelAttributes();
     TTextAttributes DefAttributes();
-    // Sets the default text's attributes again from the pane's control font (font()), with
-    // the automatic text colour, as when the pane's window is made anew.
-    void ResetDefAttributes();
     // Paragraph attributes of the paragraphs the selection touches (read from the first).
     TParaAttributes Paragraph();
 
@@ -215,7 +213,9 @@ public:
     // colour stays one (clWindow at first), so the pane follows the theme.
     TColor BGColor() const { return FBGColor; }
     void SetBGColor(TColor Color);
-    // Sets the pane's palette from its background colour and its default text's colour.
+    // Sets the pane's palette from its background colour and its default text's colour. The
+    // automatic text colour is shown black or white where the theme's text colour could not
+    // be read on the background.
     void ApplyColors();
 
     // Formatting rectangle, in pixels within ClientRect(): the text is laid out inside it.
@@ -246,6 +246,7 @@ signals:
     void LinesDropped(int Count);
 
 protected:
+    void changeEvent(QEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     // The undo key undoes through the pane's own history (Undo), not the document's.
     void keyPressEvent(QKeyEvent* Event) override;
@@ -317,4 +318,5 @@ private:
     bool FPutting = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
+    bool FApplyingColors = false; // the palette change is ApplyColors' own
 };

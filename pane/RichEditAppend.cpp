@@ -30,14 +30,15 @@ const QString RefusedLineText = QStringLiteral("RichEdit での行の挿入エ�
 } // namespace
 
 QTextCharFormat TRichEdit::MarkFormat(TColor Color, TFontStyles Style) {
-    // Exactly the styles given, and the colour unless it is the automatic one (clWindowText or
-    // another system colour), which leaves the pane's own.
+    // Exactly the styles given, and the colour unless it is the automatic one (clWindowText),
+    // which leaves the pane's own; another system colour is drawn as the theme has it, as the
+    // options dialog shows it.
     QTextCharFormat Format;
     Format.setFontWeight((Style & fsBold) ? QFont::Bold : QFont::Normal);
     Format.setFontItalic((Style & fsItalic) != 0);
     Format.setFontUnderline((Style & fsUnderline) != 0);
     Format.setFontStrikeOut((Style & fsStrikeOut) != 0);
-    if (Color != clWindowText && (Color & 0x80000000) == 0)
+    if (Color != clWindowText)
         Format.setForeground(ColorToQColor(Color));
     return Format;
 }

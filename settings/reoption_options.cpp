@@ -8,6 +8,7 @@
 #include "gui/DialogHooks.h"
 #include "platform/CodePage.h"
 #include "settings/IntText.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -112,7 +113,7 @@ void TfrmTailOption::LoadOptions(const TTailOptions& Options) {
     chkKwItalic->setChecked(Options.KeywordStyle & fsItalic);
     chkKwUnderline->setChecked(Options.KeywordStyle & fsUnderline);
     // Shown within the box's range; a record without a limit of its own shows the default.
-    edtMaxLines->setValue(Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines);
+    edtMaxLines->setValue(MaxLinesInRange(Options.MaxLines));
     chkHideEmptyLines->setChecked(Options.HideEmptyLines);
 }
 
