@@ -8,7 +8,6 @@
 #include "tail/LineSplitter.h"
 #include "tests/support/TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -167,16 +166,11 @@ private slots:
         QFETCH(int, Start);
         QFETCH(int, LinesBefore);
         constexpr std::int64_t Hole = std::int64_t{2} << 30;
-        const QString Path = Write(Prefix);
-        {
-            QFile File(Path);
-            QVERIFY(File.resize(Prefix.size() + Hole));
-        }
-        testsupport::AppendToFile(Path, Suffix);
+        const QString Path = FDir.filePath(QStringLiteral("sparse"));
+        if (!testsupport::WriteSparseFile(Path, Prefix, Hole, Suffix))
+            QSKIP("the file system cannot hold a sparse file or does not tell its holes");
         platform::TReadStream Stream(Path);
         const std::int64_t Size = Stream.Size();
-        if (Stream.DataFrom(Prefix.size() + 4096) == Prefix.size() + 4096)
-            QSKIP("the file system does not tell where a sparse file's holes are");
         const TLastLines Last =
             FindLastLines(Stream, Size, Count, true, 1024, platform::TEncoding::Utf8, FRunning);
         QCOMPARE(Last.Start, Start > Prefix.size() ? Start + Hole : Start);

@@ -68,13 +68,8 @@ void TstMainFormReading::cleanup() {
 
 void TstMainFormReading::Follow(bool Numbers) {
     TTailOptions Options = Form->TailOptions();
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
     Options.OutCounter = Numbers;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Options);
 }
 
 void TstMainFormReading::Arrive(int First, int Count, const QByteArray& Extra) {

@@ -146,12 +146,7 @@ void TstMainFormTail::emptyLinesShown() {
     Options.OutCounter = true;
     Options.AllOutput = allOutput;
     Options.HideEmptyLines = hide;
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Options);
     testsupport::AppendToFile(Log, "\nERR\n\r\n\rb\n");
     QTRY_COMPARE(LastLine(Form->MainEditor), lines.last());
     QCOMPARE(Form->MainEditor->Lines(), lines);
@@ -266,12 +261,7 @@ void TstMainFormTail::batchMarksEveryKeywordInBothPanes() {
     TTailOptions Options = Form->TailOptions();
     Options.OutCounter = true;
     Options.OutDateTime = true;
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Options);
     testsupport::AppendToFile(Log, "ERR first\nplain\n日本語のERR\nERR last\n");
     QTRY_COMPARE(Form->MainEditor->LineCount(), 4);
     QTRY_COMPARE(Form->SubEditor->LineCount(), 3);

@@ -334,10 +334,11 @@ private slots:
         // changed none of them.
         const QByteArray After = Contents();
         QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=2\r\nMine=keep me\r\n"));
-        QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-                               "MaxLines=200000\r\nHideEmptyLines=0\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
-                               "Keyword]\r\n# colour below\r\n"
-                               "Color=0x0000FF\r\nBold=1\r\n"));
+        QVERIFY(After.contains(
+            "\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
+            "MaxLines=200000\r\nHideEmptyLines=0\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
+            "Keyword]\r\n# colour below\r\n"
+            "Color=0x0000FF\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }

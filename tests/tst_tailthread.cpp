@@ -958,15 +958,8 @@ private slots:
         QFETCH(QByteArray, Suffix);
         QFETCH(ByteList, Expected);
         constexpr qint64 Hole = Q_INT64_C(64) << 30;
-        WriteFile(FPath, Prefix);
-        {
-            QFile File(FPath);
-            if (!File.resize(Prefix.size() + Hole))
-                QSKIP("the file system cannot hold a sparse 64 GiB file");
-        }
-        AppendToFile(FPath, Suffix);
-        if (platform::TReadStream(FPath).DataFrom(Prefix.size() + 4096) == Prefix.size() + 4096)
-            QSKIP("the file system does not tell where a sparse file's holes are");
+        if (!WriteSparseFile(FPath, Prefix, Hole, Suffix))
+            QSKIP("the file system cannot hold a sparse file or does not tell its holes");
         TRecordingSink Sink;
         auto Worker = Start(BaseOptions(true, true), Sink);
         const qint64 Size = Prefix.size() + Hole + Suffix.size();
