@@ -32,10 +32,11 @@ void TFileFingerprint::Read(std::int64_t Offset, const QByteArray& Bytes) {
 
 void TFileFingerprint::ReadHole(std::int64_t Offset, std::int64_t Length) {
     // Only the first HeadBytes and the last TailBytes of the run can be kept.
+    auto Nuls = [](std::int64_t Count) { return QByteArray(static_cast<qsizetype>(Count), '\0'); };
     if (Offset == FHead.size() && Offset < HeadBytes)
-        FHead += QByteArray(static_cast<qsizetype>(std::min<std::int64_t>(Length, HeadBytes - Offset)), '\0');
-    Read(Offset + Length - std::min<std::int64_t>(Length, TailBytes),
-         QByteArray(static_cast<qsizetype>(std::min<std::int64_t>(Length, TailBytes)), '\0'));
+        FHead += Nuls(std::min<std::int64_t>(Length, HeadBytes - Offset));
+    const std::int64_t Kept = std::min<std::int64_t>(Length, TailBytes);
+    Read(Offset + Length - Kept, Nuls(Kept));
 }
 
 qsizetype TFileFingerprint::LastLineBreak() const {
