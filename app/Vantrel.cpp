@@ -1,13 +1,13 @@
 // Program entry of Vantrel: the command line, then the application, the main window, the
 // hidden dialogs, and the event loop until the main window closes.
 
-#include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/remain.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/TailOptionDialog.h"
+#include "gui/Application.h"
+#include "mainform/MainForm.h"
 #include "platform/PipeStream.h"
-#include "search/FindDlg.h"
 #include "settings/SettingsFile.h"
-#include "settings/reoption.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 
 #include "pane/RichEdit.h"
 #include "platform/CodePage.h"
-#include "tail/retail.h"
+#include "tail/TailThread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 //   - the CPU an idle session costs, beside tail -F polling once a second.
 // Prints figures only. --small runs each part briefly; --lines N sets the burst's size.
 
-#include "app/remain.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 

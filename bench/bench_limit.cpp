@@ -11,9 +11,10 @@
 // lines, --keywords P the share of keyword lines in percent (10 unless given), --only PART one
 // part alone (memory, drops, follow or end).
 
-#include "app/remain.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
+#include "tail/TailSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // and 100 % keyword lines, and the longest pause of the user-interface event loop while a
 // burst of lines arrives. Prints figures only; --small runs each part once on a small size.
 
-#include "app/remain.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Search and save on a large pane: F3 and Shift+F3 for a hit near the end, a hit near the top
 // and no hit, and saving the pane as text and as RTF. Prints figures; --small for a quick run.
 
+#include "dialogs/FindDialog.h"
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
 #include "pane/RichEdit.h"
 #include "platform/FileWrite.h"
-#include "search/FindDlg.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "platform/Synchronize.h"
 #include "tail/LineSplitter.h"
-#include "tail/retail.h"
+#include "tail/TailThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

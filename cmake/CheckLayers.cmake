@@ -3,20 +3,22 @@
 # folders) and ENGINE_FILES (the engine library's files). Fails the build with the list of
 # includes that break a rule:
 #  - a file includes files of its own folder or of a lower layer only;
-#  - an engine file includes engine files only (settings/ holds both layers).
+#  - an engine file includes engine files only.
 
 cmake_minimum_required(VERSION 3.25)
 include(${INPUT})
 
 # The layers, lowest first; folders on one line share a layer and do not include each other.
 set(LAYER_platform 0)
-set(LAYER_tail 1)
-set(LAYER_gui 2)
-set(LAYER_pane 3)
-set(LAYER_settings 4)
-set(LAYER_search 4)
-set(LAYER_about 4)
-set(LAYER_app 5)
+set(LAYER_settings 1)
+set(LAYER_tail 2)
+set(LAYER_gui 3)
+set(LAYER_pane 4)
+set(LAYER_dialogs 5)
+set(LAYER_widgets 5)
+set(LAYER_commands 5)
+set(LAYER_mainform 6)
+set(LAYER_app 7)
 
 set(Errors "")
 foreach(File IN LISTS LAYERED_FILES)

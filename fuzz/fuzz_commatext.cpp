@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/CodePage.h"
-#include "tail/redefines.h"
+#include "tail/TailOptions.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

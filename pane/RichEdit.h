@@ -12,7 +12,7 @@
 
 #include "pane/PaneUndo.h"
 #include "platform/SysUtils.h"
-#include "tail/redefines.h"
+#include "settings/SettingsDefaults.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>

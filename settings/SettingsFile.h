@@ -1,9 +1,6 @@
 #pragma once
 
-// Where the settings file is and what it holds for a key that is missing.
-
-#include "platform/Encoding.h"
-#include "tail/redefines.h"
+// Where the settings file is.
 
 #include <QString>
 
@@ -34,37 +31,3 @@ bool IsInstalledProgram(const QString& ExePath);
 // Creates the folders of FileName that do not exist yet, each readable by its owner alone (the
 // settings folder under ~/.config on a first close). False when one cannot be created.
 bool MakeSettingsFolder(const QString& FileName);
-
-// The options record as a settings file without any "Tail" or "Keyword" keys loads it: size
-// detection, 1000 ms, normal priority, red bold keywords, DefMaxLines lines, everything else
-// off or empty.
-TTailOptions DefaultTailOptions();
-
-// The encoding a newly opened file is read in, as "[Tail] Encoding" holds it: "Auto" (decide
-// from the file), "UTF-8", "Shift_JIS", "EUC-JP", "UTF-16LE", "UTF-16BE", "ISO-2022-JP" or
-// "System" (the system code page). Read without regard to ASCII case; any other text reads as
-// Default.
-QByteArray EncodingSettingName(platform::TEncoding Encoding);
-platform::TEncoding EncodingFromSetting(const QByteArray& Name, platform::TEncoding Default);
-
-// Defaults of the keys that have one other than zero, false or empty.
-constexpr bool DefCheckFileSize = true;
-constexpr std::int32_t DefSleepTime = 1000;
-constexpr std::int32_t DefPriority = 3;
-constexpr TColor DefKeywordColor = clRed;
-constexpr bool DefKeywordBold = true;
-constexpr TColor DefBGColor = clWhite;
-constexpr std::int32_t DefFontSize = 11;
-// The automatic text colour, which follows the theme and never vanishes on the background.
-constexpr TColor DefForeColor = clWindowText;
-// The range of "MaxLines" (DefMaxLines by default).
-constexpr std::int32_t MinMaxLines = 1000;
-constexpr std::int32_t MaxMaxLines = 10000000;
-
-// A line limit as the settings file and the options dialog take it: a number past either end
-// of the range is that end; zero or a negative number is DefMaxLines.
-constexpr std::int32_t MaxLinesInRange(std::int32_t Lines) {
-    if (Lines <= 0)
-        return DefMaxLines;
-    return Lines < MinMaxLines ? MinMaxLines : (Lines > MaxMaxLines ? MaxMaxLines : Lines);
-}

@@ -2,7 +2,7 @@
 
 #include "platform/FileWrite.h"
 #include "platform/Files.h"
-#include "settings/IniFileCtrls.h"
+#include "settings/IniFileEx.h"
 #include "settings/SettingsFile.h"
 
 #include <QFile>

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "about/reabout.h"
-#include "app/remain.h"
+#include "dialogs/AboutBox.h"
+#include "mainform/MainForm.h"
 #include "platform/MemoryStatus.h"
 #include "tests/support/DialogHooksGuard.h"
 

@@ -1,7 +1,7 @@
 // Comma text: the list form of keyword, filter and flag lists.
 
 #include "platform/CodePage.h"
-#include "tail/redefines.h"
+#include "tail/TailOptions.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 // The document commands on a real main window: save as text or RTF under the names the user
 // gives, the save warnings and questions, failing saves, printing to PDF, new and clear.
 
-#include "app/FileDialogs.h"
-#include "app/StatusBar.h"
-#include "app/remain.h"
+#include "dialogs/FileDialog.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/StatusBar.h"
 
 #include <QComboBox>
 #include <QFileDialog>

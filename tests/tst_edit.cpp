@@ -2,9 +2,9 @@
 // dialog's field, the font and colour dialogs, word wrap, always on top, and the lower pane
 // following its newest line.
 
-#include "app/FontDialog.h"
-#include "app/remain.h"
-#include "search/FindDlg.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/FontDialog.h"
+#include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The find dialog: forward and backward searches on a real pane, the keyword history, the
 // dialog's layout and the states before the first opening and while hidden.
 
-#include "app/remain.h"
+#include "dialogs/FindDialog.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "pane/RichEdit.h"
-#include "search/FindDlg.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
 

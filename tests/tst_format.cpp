@@ -1,11 +1,11 @@
 // The formatting tool bar, ruler and caret panel of the main window, driven through the
 // controls the user touches.
 
-#include "app/Ruler.h"
-#include "app/StatusBar.h"
-#include "app/remain.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "widgets/Ruler.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // window. The test runs on one offscreen screen whose origin is not (0, 0), as a monitor right
 // of or below another has, so a position counted from (0, 0) shows.
 
-#include "about/reabout.h"
-#include "app/remain.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/TailOptionDialog.h"
 #include "gui/CenterOnScreen.h"
 #include "gui/Fonts.h"
-#include "search/FindDlg.h"
-#include "settings/reoption.h"
+#include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // resolution, used on a screen scaled 2x whatever the scale was at start, and the window icon
 // carries the icon theme's drawings at each size.
 
-#include "app/remain.h"
+#include "mainform/MainForm.h"
 
 #include <QApplication>
 #include <QToolButton>

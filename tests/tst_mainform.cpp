@@ -1,12 +1,12 @@
 // The main window as the user meets it: start-up state, the command table's enabling of the
 // edit commands, and the splitter's limits.
 
-#include "app/Application.h"
-#include "app/Ruler.h"
-#include "app/Splitter.h"
-#include "app/StatusBar.h"
-#include "app/remain.h"
+#include "gui/Application.h"
+#include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "widgets/Ruler.h"
+#include "widgets/Splitter.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -2,11 +2,11 @@
 // Japanese encodings shown exactly with their keywords marked, the 文字コード menu and the
 // status bar, and the default encoding from the settings file.
 
-#include "app/StatusBar.h"
-#include "app/remain.h"
+#include "mainform/MainForm.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/StatusBar.h"
 
 #include <QActionGroup>
 #include <QMenu>

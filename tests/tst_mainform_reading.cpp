@@ -4,13 +4,13 @@
 // match to match, a keyword line does not take the selection, and a file longer than a pane
 // holds shows its end with its own line numbers.
 
-#include "app/FontDialog.h"
-#include "app/Splitter.h"
-#include "app/remain.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/FontDialog.h"
 #include "gui/DialogHooks.h"
-#include "search/FindDlg.h"
+#include "mainform/MainForm.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/Splitter.h"
 
 #include <QApplication>
 #include <QClipboard>

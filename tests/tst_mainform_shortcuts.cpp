@@ -2,7 +2,7 @@
 // the main menu (hidden items included), then the actions; a disabled item swallows the key.
 // Every handler is replaced by a recorder, so a case checks which command a key reached.
 
-#include "app/remain.h"
+#include "mainform/MainForm.h"
 
 #include <QApplication>
 #include <QClipboard>

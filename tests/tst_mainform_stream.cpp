@@ -4,12 +4,12 @@
 // read on; a stream names no document to save; sockets and devices are refused.
 
 #include "app/CommandLine.h"
-#include "app/StatusBar.h"
-#include "app/TailSource.h"
-#include "app/remain.h"
 #include "gui/DialogHooks.h"
+#include "mainform/MainForm.h"
+#include "tail/TailSource.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 // arriving with their prefixes, keyword spans in both panes, stop and resume, the start
 // command without a file, a file that cannot be opened, and a worker that ends by itself.
 
-#include "app/StatusBar.h"
-#include "app/remain.h"
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/StatusBar.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // system colours stay system colours and follow the theme, and a keyword is drawn in the
 // colour the options dialog shows for it.
 
-#include "app/FontDialog.h"
-#include "app/remain.h"
+#include "dialogs/FontDialog.h"
 #include "gui/Colors.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/SettingsFixture.h"

@@ -2,14 +2,14 @@
 // real files and a real worker: binary content, bytes that are not valid text, characters that
 // a rich-text pane would take for a paragraph end, odd file names and files that go away.
 
-#include "app/FileDialogs.h"
-#include "app/StatusBar.h"
-#include "app/remain.h"
+#include "dialogs/FileDialog.h"
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // the system's reason, and leaves the old file byte for byte (or no file where there was none).
 // A size limit on the process's files stands in for a full disk, without any mount.
 
-#include "app/remain.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/SettingsFixture.h"

@@ -1,15 +1,16 @@
 // Loading and saving the settings file through the main window: what a hand-edited file loads
 // as, what a save leaves in the file, and a save that cannot write.
 
-#include "app/StatusBar.h"
-#include "app/remain.h"
 #include "gui/DialogHooks.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
+#include "tail/TailSettings.h"
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Themes.h"
+#include "widgets/StatusBar.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -2,11 +2,12 @@
 // its close, and neither undoes what the other changed, whichever closes first. A key neither
 // changed keeps what the file holds, a hand edit made while both ran included.
 
-#include "app/remain.h"
 #include "gui/DialogHooks.h"
+#include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "platform/FileWrite.h"
 #include "settings/SettingsFile.h"
+#include "tail/TailSettings.h"
 #include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // writes on a real file.
 
 #include "platform/CodePage.h"
-#include "settings/IniFileCtrls.h"
+#include "settings/IniFileEx.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // two action lists. Each case sends the real key to the focused control and checks which
 // command ran, whether the key was taken, and whether the control typed it.
 
-#include "app/Actions.h"
-#include "app/ShortcutRouter.h"
+#include "commands/Actions.h"
+#include "commands/ShortcutRouter.h"
 #include "pane/RichEdit.h"
 
 #include <QApplication>

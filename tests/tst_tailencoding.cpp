@@ -4,7 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/PipeStream.h"
-#include "tail/retail.h"
+#include "tail/TailThread.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "platform/PipeStream.h"
 #include "platform/Synchronize.h"
 #include "platform/ThreadPriority.h"
-#include "tail/retail.h"
+#include "tail/TailThread.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // pane of a main window holding Japanese text, bold, colour, sizes, alignment, bullets, "¥",
 // half-width kana and a form feed, saved by the window's own save routine under the name given.
 
-#include "app/Application.h"
-#include "app/remain.h"
+#include "gui/Application.h"
+#include "mainform/MainForm.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 // vantrel.ini in a temporary folder, message boxes are recorded and answered without a modal
 // loop, and the dialog hooks are put back at its end.
 
-#include "app/remain.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
 
 #include <QByteArray>

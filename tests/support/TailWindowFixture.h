@@ -3,8 +3,8 @@
 // A main window that follows a log in a temporary folder: the common set-up of the tests that
 // drive tail sessions through the window, with message boxes recorded instead of shown.
 
-#include "app/remain.h"
 #include "gui/MessageBox.h"
+#include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // Shared helpers for the QtTest executables: temporary files written by a "writer" the way a
 // logging program appends, and a sink that records what a tail worker hands over.
 
-#include "tail/retail.h"
+#include "tail/TailThread.h"
 
 #include <QByteArray>
 #include <QList>

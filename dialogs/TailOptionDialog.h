@@ -1,0 +1,155 @@
+#pragma once
+
+// The tail options dialog: edits a copy of the options record on three pages (general,
+// keywords, filter). It keeps no option values of its own: LoadOptions fills the controls,
+// StoreOptions builds a record from them. The dialog lives as long as the program, so the
+// text left in the two add boxes and the last colour chosen in its colour dialog survive from
+// one opening to the next.
+
+#include "tail/TailOptions.h"
+
+#include <QDialog>
+#include <QFrame>
+
+class QCheckBox;
+class QColorDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+// A sunken panel that shows a colour value and reports clicks.
+class TColorPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TColorPanel(QWidget* Parent = nullptr);
+    TColor Color() const { return FColor; }
+    // Keeps Value as given (system colours included) and paints the colour it stands for.
+    void SetColor(TColor Value);
+
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    TColor FColor = 0;
+};
+
+class TfrmTailOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmTailOption(QWidget* Parent = nullptr);
+    ~TfrmTailOption() override;
+
+    void LoadOptions(const TTailOptions& Options);
+    void StoreOptions(TTailOptions& Options) const;
+    void SetSleepTime(std::int32_t Value);
+    std::int32_t GetSleepTime() const;
+
+    // Shows the dialog modally and returns its result (QDialog::Accepted for OK). Tests answer
+    // it through dialoghooks::TailOptionDialog, and its colour dialog through
+    // dialoghooks::ColorDialog.
+    int ShowModal();
+
+    void FormShow();
+    void btnOkClick();
+    void btnCancelClick();
+    void btnAddKeywordClick();
+    void btnRemoveKeywordClick();
+    void btnClearKeywordsClick();
+    void btnAllCheckClick();
+    void btnAllCancelClick();
+    void btnAddFilterKeywordClick();
+    void btnRemoveFilterKeywordClick();
+    void btnClearFilterKeywordsClick();
+    void btnAllCheck2Click();
+    void btnAllCancel2Click();
+    void pnlKwColorClick();
+
+    QPushButton* btnCancel;
+    QPushButton* btnOk;
+    QTabWidget* pgcOptions;
+    QColorDialog* dlgColor = nullptr; // created on first use
+
+    // General page.
+    QWidget* tabOption1;
+    QGroupBox* grpOutput;
+    QCheckBox* chkOpCounter;
+    QCheckBox* chkOpDateTime;
+    QCheckBox* chkOpAllLog;
+    QGroupBox* grpWatch;
+    QCheckBox* chkWatchTimeStamp;
+    QCheckBox* chkWatchFileSize;
+    QLabel* lbSleepTime;
+    QLineEdit* edtSleepTime;
+    QLabel* lbMs;
+    QGroupBox* grpThread;
+    // Runs from 0 (idle) at the bottom to 6 (time-critical) at the top, so that the labels
+    // "最高" … "最低", from top to bottom, name the priority each position selects.
+    QSlider* trkThreadPriority;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    // Most lines a pane holds (MaxLines), from MinMaxLines to MaxMaxLines.
+    QLabel* lbMaxLines;
+    QSpinBox* edtMaxLines;
+    QLabel* lbLines;
+    // Empty lines of the file counted but not shown (HideEmptyLines).
+    QCheckBox* chkHideEmptyLines;
+
+    // Keyword page.
+    QWidget* tabOption2;
+    QListWidget* lstKeywords;
+    QLineEdit* edtKeyword;
+    QPushButton* btnAddKeyword;
+    QPushButton* btnRemoveKeyword;
+    QPushButton* btnClearKeywords;
+    QCheckBox* chkKeyword;
+    QPushButton* btnAllCheck;
+    QPushButton* btnAllCancel;
+    QGroupBox* grpFont;
+    TColorPanel* pnlKwColor;
+    QCheckBox* chkKwBold;
+    QCheckBox* chkKwUnderline;
+    QCheckBox* chkKwItalic;
+    QLabel* lbKeyword;
+
+    // Filter page.
+    QWidget* tabOption3;
+    QListWidget* lstFilter;
+    QLineEdit* edtFilterKeyword;
+    QPushButton* btnAddFilterKeyword;
+    QPushButton* btnRemoveFilterKeyword;
+    QPushButton* btnClearFilterKeywords;
+    QCheckBox* chkFilter;
+    QPushButton* btnAllCheck2;
+    QPushButton* btnAllCancel2;
+    QLabel* lbFilter;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    bool event(QEvent* Event) override;
+
+private:
+    void CreateGeneralPage();
+    void CreateKeywordPage();
+    void CreateFilterPage();
+
+    QColor FLastColor; // last colour confirmed in the colour dialog; black at first
+};
+
+// The one options dialog of the program, created hidden at start by CreateTailOptionForm and
+// owned by Owner (the main window).
+extern TfrmTailOption* frmTailOption;
+void CreateTailOptionForm(QWidget* Owner);

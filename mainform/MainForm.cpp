@@ -1,0 +1,184 @@
+// The main window's lifecycle and shared state: creation, first show, file name and caption,
+// the modified mark, hints in the status bar, and the active pane.
+
+#include "mainform/MainForm.h"
+
+#include "commands/ShortcutRouter.h"
+#include "gui/Application.h"
+#include "gui/CenterOnScreen.h"
+#include "tail/TailSource.h"
+#include "widgets/Ruler.h"
+#include "widgets/StatusBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusTipEvent>
+
+namespace {
+const QString Modified = QStringLiteral("変更");
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
+    FCommandLine = QCoreApplication::arguments().mid(1);
+    LoadImages();
+    CreateActions();
+    CreateMenus();
+    CreateControls();
+    BindEvents();
+    // The designed client area is 739 x 448 under the menu bar (747 x 502 with a frame).
+    resize(739, 448 + MainMenu->sizeHint().height());
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    // No key is routed through the menus and actions while they are torn down.
+    delete FRouter;
+    FRouter = nullptr;
+    // Closing the window moves the focus while the base classes are torn down; the
+    // application's focus signal must not reach this half-destroyed window then.
+    disconnect(qApp, nullptr, this, nullptr);
+    // A worker still running is stopped before the panes it writes to go away.
+    try {
+        StopTail();
+    } catch (...) {
+    }
+    // The print dialog refers to the printer, so it goes first.
+    delete PrintDialog;
+    delete Printer;
+}
+
+void TMainForm::FormCreate() {
+    LoadSettings();
+    FShown = false;
+    // Status tips (the long part of hints) are shown by ShowHint; see event().
+    // The file dialogs start where the last followed file was, else in the user's home (the
+    // program's own folder is /usr/bin once installed).
+    const QString Start =
+        !FLastFolder.isEmpty() && QFileInfo(FLastFolder).isDir() ? FLastFolder : QDir::homePath();
+    OpenDialog.InitialDir = Start;
+    SaveDialog.InitialDir = Start;
+    SetFileName(SUntitled);
+    LoadFontNames();
+    FillRulerTicks();
+    SelectionChange(MainEditor);
+    StatusBar->SetPanelText(2, QStringLiteral("アイドル中..."));
+    ShowEncoding();
+    FActiveEditor = MainEditor;
+}
+
+void TMainForm::FormShow() {
+    CenterOnScreen(*this);
+    ShowCaretPosition();
+    miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
+    setAcceptDrops(true);
+    RichEditChange(MainEditor);
+    MainEditor->setFocus();
+    // Only the first argument counts; a name that is no existing file, FIFO or device is
+    // ignored silently ("-" is standard input). A source that cannot be followed is reported,
+    // and the window still finishes showing.
+    if (!FCommandLine.isEmpty()) {
+        const TTailSource Source = TailSourceOf(FCommandLine.first());
+        if (Source == TTailSource::File || Source == TTailSource::Stream ||
+            Source == TTailSource::Device)
+            RunGuarded([&] { TailFile(FCommandLine.first()); });
+    }
+    if (!FShown) {
+        MainEditor->SetModified(false);
+        ShowModified(false);
+    }
+    FShown = true;
+}
+
+void TMainForm::SetFileName(const QString& Name) {
+    FFileName = Name;
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(QFileInfo(Name).fileName(), QApplication::applicationName()));
+}
+
+void TMainForm::ShowModified(bool Flag) {
+    StatusBar->SetPanelText(1, Flag ? Modified : QString());
+}
+
+void TMainForm::RichEditChange(QObject* /*Sender*/) {
+    ShowModified(MainEditor->Modified());
+}
+
+void TMainForm::ShowHint(const QString& Hint) {
+    if (Hint.isEmpty()) {
+        StatusBar->SetSimplePanel(false);
+    } else {
+        StatusBar->SetSimplePanel(true);
+        StatusBar->SetSimpleText(Hint);
+    }
+}
+
+void TMainForm::MainEditorEnter(QObject* /*Sender*/) {
+    FActiveEditor = MainEditor;
+}
+
+void TMainForm::SubEditorEnter(QObject* /*Sender*/) {
+    FActiveEditor = SubEditor;
+}
+
+void TMainForm::FillRulerTicks() {
+    QString Ticks;
+    Ticks.reserve(200);
+    for (int I = 0; I < 100; ++I)
+        Ticks += QStringLiteral("\t|");
+    Ruler->SetCaption(Ticks);
+}
+
+bool TMainForm::event(QEvent* Event) {
+    // The application's hint handler: the long hint of the control under the pointer.
+    if (Event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent*>(Event)->tip());
+        return true;
+    }
+    return QMainWindow::event(Event);
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (!Event->spontaneous())
+        RunGuarded([this] { FormShow(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    bool CanClose = true;
+    RunGuarded([&] { FormCloseQuery(this, CanClose); });
+    if (CanClose)
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+    QMainWindow::resizeEvent(Event);
+    RunGuarded([this] { FormResize(this); });
+}
+
+void TMainForm::paintEvent(QPaintEvent* Event) {
+    QMainWindow::paintEvent(Event);
+    RunGuarded([this] { FormPaint(this); });
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* Event) {
+    if (Event->mimeData()->hasUrls())
+        Event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* Event) {
+    QStringList Names;
+    for (const QUrl& Url : Event->mimeData()->urls())
+        if (Url.isLocalFile())
+            Names << QDir::toNativeSeparators(Url.toLocalFile());
+    Event->acceptProposedAction();
+    RunGuarded([&] { DropFiles(Names); });
+}

@@ -1,0 +1,61 @@
+// The encoding the followed file is read in: the 文字コード menu, the choice handed to the
+// worker, and status panel 3, which shows the encoding in use.
+
+#include "mainform/MainForm.h"
+#include "widgets/StatusBar.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+using platform::TEncoding;
+
+void TMainForm::CreateEncodingMenu() {
+    EncodingMenu = FileMenu->addMenu(QStringLiteral("文字コード"));
+    EncodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
+    EncodingMenu->menuAction()->setObjectName(QStringLiteral("EncodingMenu"));
+    EncodingGroup = new QActionGroup(this);
+    EncodingGroup->setExclusive(true);
+    auto Item = [this](const QString& Name, TEncoding Encoding) {
+        TAction* Result = NewItem(EncodingMenu, Name, nullptr);
+        Result->SetCaption(platform::EncodingDisplayName(Encoding));
+        Result->setCheckable(true);
+        Result->setData(static_cast<int>(Encoding));
+        Result->OnExecute = [this](QObject* Sender) { miEncodingClick(Sender); };
+        EncodingGroup->addAction(Result);
+        return Result;
+    };
+    miEncodingAuto = Item(QStringLiteral("miEncodingAuto"), TEncoding::Auto);
+    miEncodingUtf8 = Item(QStringLiteral("miEncodingUtf8"), TEncoding::Utf8);
+    miEncodingShiftJis = Item(QStringLiteral("miEncodingShiftJis"), TEncoding::ShiftJis);
+    miEncodingEucJp = Item(QStringLiteral("miEncodingEucJp"), TEncoding::EucJp);
+    miEncodingUtf16LE = Item(QStringLiteral("miEncodingUtf16LE"), TEncoding::Utf16LE);
+    miEncodingUtf16BE = Item(QStringLiteral("miEncodingUtf16BE"), TEncoding::Utf16BE);
+    miEncodingSystem = Item(QStringLiteral("miEncodingSystem"), TEncoding::System);
+    miEncodingAuto->setChecked(true);
+}
+
+void TMainForm::miEncodingClick(QObject* Sender) {
+    const auto* Item = qobject_cast<const QAction*>(Sender);
+    if (Item == nullptr)
+        return;
+    // The choice holds for this file until another is opened; the lines read from now on are
+    // read in it. It is not kept in the settings file.
+    FEncodingChoice = static_cast<TEncoding>(Item->data().toInt());
+    if (FTailThread)
+        FTailThread->SetEncoding(FEncodingChoice);
+    ShowEncoding();
+}
+
+void TMainForm::EncodingChanged() {
+    ShowEncoding();
+}
+
+void TMainForm::ShowEncoding() {
+    // While a worker runs, the encoding it reads in ("自動判別" until the file has told one);
+    // otherwise the choice the next session starts with.
+    const TEncoding Shown = FTailThread ? FTailThread->Encoding() : FEncodingChoice;
+    StatusBar->SetPanelText(3, platform::EncodingDisplayName(Shown));
+    for (QAction* Item : EncodingGroup->actions())
+        if (Item->data().toInt() == static_cast<int>(FEncodingChoice))
+            Item->setChecked(true);
+}

@@ -1,0 +1,19 @@
+// The search commands of the main window: they hand over to the find dialog.
+
+#include "dialogs/FindDialog.h"
+#include "mainform/MainForm.h"
+
+void TMainForm::SearchFindExecute(QObject* /*Sender*/) {
+    if (dlgFind)
+        dlgFind->ShowFor(FActiveEditor);
+}
+
+void TMainForm::SearchFindNextExecute(QObject* /*Sender*/) {
+    if (dlgFind)
+        dlgFind->FindNext();
+}
+
+void TMainForm::SearchFindPrevExecute(QObject* /*Sender*/) {
+    if (dlgFind)
+        dlgFind->FindPrev();
+}

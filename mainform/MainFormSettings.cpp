@@ -1,0 +1,71 @@
+// The main window's settings: loaded from the settings file at creation, written back when the
+// window closes, and the command that edits the tail options.
+
+#include "dialogs/TailOptionDialog.h"
+#include "mainform/MainForm.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "settings/IniFileEx.h"
+#include "settings/SettingsDefaults.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsValues.h"
+#include "tail/TailSettings.h"
+
+void TMainForm::LoadSettings() {
+    const QString Name = SettingsFileName();
+    if (!platform::FileExists(Name)) {
+        // First run: the options the file would give for missing keys; panes as laid out.
+        FTailOptions = DefaultTailOptions();
+        FSettingsBaseline = CurrentSettings();
+        return;
+    }
+    const TIniFileEx Ini(Name);
+    const TTailSettings Tail = ReadTailSettings(Ini);
+    FTailOptions = Tail.Options;
+    FDefaultEncoding = Tail.DefaultEncoding;
+    FEncodingChoice = FDefaultEncoding;
+    FLastFolder = Tail.LastFolder;
+
+    MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
+    TTextAttributes Default = MainEditor->DefAttributes();
+    Default.SetSize(Ini.ReadInteger("Editor", "FontSize", DefFontSize));
+    Default.SetName(platform::AnsiToDisplay(Ini.ReadString("Editor", "FontName", QByteArray())));
+    Default.SetColor(ReadColor(Ini, "Editor", "ForeColor", DefForeColor));
+    SubEditor->SetBGColor(MainEditor->BGColor());
+    ShareDefaultLook();
+
+    // What this window changes from now on is what its close writes.
+    FSettingsBaseline = CurrentSettings();
+}
+
+void TMainForm::SaveSettings() {
+    const TSettingsValues Current = CurrentSettings();
+    SaveChangedSettings(SettingsFileName(), Current, FSettingsBaseline);
+    FSettingsBaseline = Current;
+}
+
+TSettingsValues TMainForm::CurrentSettings() const {
+    TSettingsValues Ini;
+    WriteTailSettings(Ini, {FTailOptions, FDefaultEncoding, FLastFolder});
+
+    // The panes' default text as the user set it (face, size, colour; the automatic colour
+    // and other system colours stay system colours), which both panes share.
+    const TTextAttributes Default = MainEditor->DefAttributes();
+    Ini.WriteInteger("Editor", "BGColor", MainEditor->BGColor());
+    Ini.WriteInteger("Editor", "FontSize", Default.Size());
+    Ini.WriteString("Editor", "FontName", platform::DisplayToAnsi(Default.Name()));
+    Ini.WriteInteger("Editor", "ForeColor", Default.Color());
+    return Ini;
+}
+
+void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
+    if (!frmTailOption)
+        CreateTailOptionForm(this);
+    frmTailOption->LoadOptions(FTailOptions);
+    if (frmTailOption->ShowModal() != QDialog::Accepted)
+        return;
+    // Replaces the options as a whole; a running worker keeps its own copy until the next start.
+    TTailOptions Options;
+    frmTailOption->StoreOptions(Options);
+    FTailOptions = Options;
+}
