@@ -65,7 +65,7 @@ void Follow(const QString& Path, const char* What, qint64 Expected) {
     QElapsedTimer Timer;
     Timer.start();
     {
-        TTailThread Worker(Path, true, &Sink);
+        TTailThread Worker(Path, &Sink);
         Worker.SetOptions(Options);
         Worker.start();
         while (Sink.Bytes < Expected && Sink.Ended.isEmpty())
@@ -123,7 +123,7 @@ void StopDuringBurst(const QString& Path, int Megabytes) {
     Options.AllOutput = true;
     Options.CheckFileSize = true;
     Options.SleepTime = 50;
-    auto Worker = std::make_unique<TTailThread>(Path, true, &Sink);
+    auto Worker = std::make_unique<TTailThread>(Path, &Sink);
     Worker->SetOptions(Options);
     Worker->start();
     while (Sink.Lines < 1000)

@@ -438,7 +438,7 @@ void IdleCost(const QString& Folder, int Seconds) {
     ShowWindow(Form, Options);
     Form.TailFile(Path);
     TQuietSink Sink;
-    TTailThread Polling(Path, true, &Sink);
+    TTailThread Polling(Path, &Sink);
     Polling.SetOptions(Options);
     Polling.SetChangeNotification(false);
     Polling.start();

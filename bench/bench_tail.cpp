@@ -112,7 +112,7 @@ void Throughput(const QString& Path, int Count) {
     TBenchSink Sink;
     QElapsedTimer Timer;
     {
-        TTailThread Worker(Path, true, &Sink);
+        TTailThread Worker(Path, &Sink);
         Worker.SetOptions(Options);
         Timer.start();
         Worker.start();
@@ -158,7 +158,7 @@ void DetectionLatency(const QString& Path, int Writes) {
     Options.SleepTime = 100;
     TBenchSink Sink;
     std::vector<double> Milli;
-    TTailThread Worker(Path, true, &Sink);
+    TTailThread Worker(Path, &Sink);
     Worker.SetOptions(Options);
     Worker.start();
     while (Worker.PollCount() < 1)

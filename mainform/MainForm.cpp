@@ -6,7 +6,7 @@
 #include "commands/ShortcutRouter.h"
 #include "gui/Application.h"
 #include "gui/CenterOnScreen.h"
-#include "tail/TailSource.h"
+#include "tail/FollowSource.h"
 #include "widgets/Ruler.h"
 #include "widgets/StatusBar.h"
 
@@ -60,16 +60,16 @@ void TMainForm::FormCreate() {
     // Status tips (the long part of hints) are shown by ShowHint; see event().
     // The file dialogs start where the last followed file was, else in the user's home (the
     // program's own folder is /usr/bin once installed).
-    const QString Start =
-        !FLastFolder.isEmpty() && QFileInfo(FLastFolder).isDir() ? FLastFolder : QDir::homePath();
+    const QString& Last = FSession.LastFolder();
+    const QString Start = !Last.isEmpty() && QFileInfo(Last).isDir() ? Last : QDir::homePath();
     OpenDialog.InitialDir = Start;
     SaveDialog.InitialDir = Start;
     SetFileName(SUntitled);
     LoadFontNames();
     FillRulerTicks();
     SelectionChange(MainEditor);
-    StatusBar->SetPanelText(2, QStringLiteral("アイドル中..."));
-    ShowEncoding();
+    ShowState(TFollowState::Idle);
+    ShowEncoding(FSession.EncodingInUse(), FSession.EncodingChoice());
     FActiveEditor = MainEditor;
 }
 

@@ -9,8 +9,7 @@
 #include "gui/MessageBox.h"
 #include "pane/RichEdit.h"
 #include "settings/SettingsValues.h"
-#include "tail/TailOptions.h"
-#include "tail/TailThread.h"
+#include "tail/FollowSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -38,7 +37,7 @@ inline const QString SUntitled = QStringLiteral("(無題)");
 // Panel 2 while following once a pane has dropped its oldest lines in the session.
 inline const QString STailingDropped = QStringLiteral("ファイル追尾中... 古い行を削除しました");
 
-class TMainForm : public QMainWindow, public TTailSink {
+class TMainForm : public QMainWindow, private TFollowView {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* Parent = nullptr);
@@ -187,19 +186,21 @@ public:
     const QString& FileName() const { return FFileName; }
     // The pane that last had the focus; the edit commands and search act on it.
     TRichEdit* ActiveEditor() const { return FActiveEditor; }
+    // The tail session: what is followed, the worker, the options of the next start.
+    const TFollowSession& Session() const { return FSession; }
     // The options the next tail session starts with.
-    const TTailOptions& TailOptions() const { return FTailOptions; }
+    const TTailOptions& TailOptions() const { return FSession.TailOptions(); }
     // Replaces the options as the options dialog does: they take effect at the next start,
     // never in a running worker.
-    void SetTailOptions(const TTailOptions& Options) { FTailOptions = Options; }
+    void SetTailOptions(const TTailOptions& Options) { FSession.SetTailOptions(Options); }
     // The running worker; null while no session runs.
-    const TTailThread* TailThread() const { return FTailThread; }
+    const TTailThread* TailThread() const { return FSession.TailThread(); }
     // Replaces the program's command line, whose first argument FormShow follows.
     void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
     // The encoding chosen for the followed file (Auto: detected), and the one a newly opened
     // file starts with (the settings file's "[Tail] Encoding").
-    platform::TEncoding EncodingChoice() const { return FEncodingChoice; }
-    platform::TEncoding DefaultEncoding() const { return FDefaultEncoding; }
+    platform::TEncoding EncodingChoice() const { return FSession.EncodingChoice(); }
+    platform::TEncoding DefaultEncoding() const { return FSession.DefaultEncoding(); }
     // True while a ruler marker is being dragged.
     bool MarkerDragging() const { return FMarkerDragging; }
 
@@ -235,16 +236,9 @@ public:
     void ResumeTail();
     // A pane dropped its oldest lines: panel 2 says so, once per session.
     void RichEditLinesDropped(QObject* Sender);
-    // The worker's hand-offs.
-    void AddLines(const TTailBatch& Batch) override;
-    void ShowWarning(const QString& Text) override;
-    void TailEnded(const QString& Failure) override;
-    void EncodingChanged() override;
 
     // ---- Encoding of the followed file (MainFormEncoding.cpp) ----
     void miEncodingClick(QObject* Sender);
-    // Shows the encoding in use in status panel 3 and checks the chosen item.
-    void ShowEncoding();
 
     // ---- Settings (MainFormSettings.cpp) ----
     void LoadSettings();
@@ -267,8 +261,6 @@ public:
     void FileSave(QObject* Sender);
     void FileSaveAs(QObject* Sender);
     void SaveDocument(const QString& Name);
-    // True when Name is the followed file.
-    bool IsFollowedFile(const QString& Name) const;
     // True while the document has no name of its own to save under: "(無題)", or standard
     // input's "標準入力", which names no file.
     bool DocumentUnnamed() const;
@@ -335,6 +327,17 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    // The session's view (MainFormTail.cpp, MainFormEncoding.cpp).
+    void SourceOpened(const QString& Name, const QString& DocumentName) override;
+    void ClearPanes() override;
+    void SessionStarting(std::int32_t MaxLines) override;
+    void AddLines(const TTailBatch& Batch) override;
+    void ShowState(TFollowState State) override;
+    // Shows the encoding in use in status panel 3 and checks the chosen item.
+    void ShowEncoding(platform::TEncoding InUse, platform::TEncoding Choice) override;
+    void ShowWarning(const QString& Text) override;
+    void ShowFailure(const QString& Text) override;
+
     // MainFormLayout.cpp
     void CreateControls();
     void CreateToolBar();
@@ -359,25 +362,13 @@ private:
     // The document's name (the caption shows it): the followed file, or the name it was last
     // saved under; the placeholder "(無題)" while there is neither.
     QString FFileName;
-    // The followed file: set by opening, dropping or the command line, never by saving, so a
-    // resume follows the log and not a saved copy. Empty while no file has been opened; "-"
-    // for standard input.
-    QString FTailFileName;
-    // The stream followed (standard input or a FIFO), kept open from one worker to the next
-    // while the session's source stays the same, so that a resume reads on where the last
-    // worker stopped; null for a file.
-    std::shared_ptr<platform::TPipeStream> FStream;
-    // The folder of the last file followed, in this run or (through the settings file) an
-    // earlier one; the file dialogs start there. Empty while none is known.
-    QString FLastFolder;
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
-    TTailOptions FTailOptions;
     // The settings as they stood when this window read the settings file (or last wrote it).
     TSettingsValues FSettingsBaseline;
-    platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
-    platform::TEncoding FDefaultEncoding = platform::TEncoding::Auto;
-    TTailThread* FTailThread = nullptr; // owned; released by StopTail
+    // The followed file (set by opening, dropping or the command line, never by saving, so a
+    // resume follows the log and not a saved copy), its worker and the options.
+    TFollowSession FSession{*this};
     // Panel 2 says that a pane dropped old lines in the running session.
     bool FDropNoted = false;
     // Formatting tool bar and ruler state.

@@ -41,26 +41,13 @@ QString WrittenName(const QString& Name) {
 
 } // namespace
 
-bool TMainForm::IsFollowedFile(const QString& Name) const {
-    if (FTailFileName.isEmpty())
-        return false;
-    // The same file under another spelling of its path (a link, "..") counts too.
-    const QFileInfo Followed(FTailFileName);
-    const QFileInfo Other(Name);
-    if (Followed.exists() && Other.exists())
-        return Followed.canonicalFilePath() == Other.canonicalFilePath();
-    return Followed.absoluteFilePath() == Other.absoluteFilePath();
-}
-
 bool TMainForm::DocumentUnnamed() const {
-    return FFileName == SUntitled || (FTailFileName == platform::StandardInputName() &&
+    return FFileName == SUntitled || (FSession.TailFileName() == platform::StandardInputName() &&
                                       FFileName == platform::StandardInputTitle());
 }
 
 void TMainForm::FileNew(QObject* /*Sender*/) {
-    StopTail();
-    FTailFileName.clear();
-    FStream.reset();
+    FSession.Close();
     SetFileName(SUntitled);
     MainEditor->Clear();
     SubEditor->Clear();
@@ -88,7 +75,7 @@ void TMainForm::FileSave(QObject* Sender) {
     try {
         // Without a name, or when the name Save writes is the followed file itself (a log
         // named *.txt), the document needs a name of its own: the log is never replaced.
-        if (DocumentUnnamed() || IsFollowedFile(WrittenName(FFileName))) {
+        if (DocumentUnnamed() || FSession.IsFollowedFile(WrittenName(FFileName))) {
             FileSaveAs(Sender);
             return;
         }

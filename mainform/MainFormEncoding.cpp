@@ -38,24 +38,13 @@ void TMainForm::miEncodingClick(QObject* Sender) {
     const auto* Item = qobject_cast<const QAction*>(Sender);
     if (Item == nullptr)
         return;
-    // The choice holds for this file until another is opened; the lines read from now on are
-    // read in it. It is not kept in the settings file.
-    FEncodingChoice = static_cast<TEncoding>(Item->data().toInt());
-    if (FTailThread)
-        FTailThread->SetEncoding(FEncodingChoice);
-    ShowEncoding();
+    // The lines read from now on are read in the choice.
+    FSession.SetEncodingChoice(static_cast<TEncoding>(Item->data().toInt()));
 }
 
-void TMainForm::EncodingChanged() {
-    ShowEncoding();
-}
-
-void TMainForm::ShowEncoding() {
-    // While a worker runs, the encoding it reads in ("自動判別" until the file has told one);
-    // otherwise the choice the next session starts with.
-    const TEncoding Shown = FTailThread ? FTailThread->Encoding() : FEncodingChoice;
-    StatusBar->SetPanelText(3, platform::EncodingDisplayName(Shown));
+void TMainForm::ShowEncoding(TEncoding InUse, TEncoding Choice) {
+    StatusBar->SetPanelText(3, platform::EncodingDisplayName(InUse));
     for (QAction* Item : EncodingGroup->actions())
-        if (Item->data().toInt() == static_cast<int>(FEncodingChoice))
+        if (Item->data().toInt() == static_cast<int>(Choice))
             Item->setChecked(true);
 }

@@ -15,16 +15,12 @@ void TMainForm::LoadSettings() {
     const QString Name = SettingsFileName();
     if (!platform::FileExists(Name)) {
         // First run: the options the file would give for missing keys; panes as laid out.
-        FTailOptions = DefaultTailOptions();
+        FSession.SetSettings(DefaultTailSettings());
         FSettingsBaseline = CurrentSettings();
         return;
     }
     const TIniFileEx Ini(Name);
-    const TTailSettings Tail = ReadTailSettings(Ini);
-    FTailOptions = Tail.Options;
-    FDefaultEncoding = Tail.DefaultEncoding;
-    FEncodingChoice = FDefaultEncoding;
-    FLastFolder = Tail.LastFolder;
+    FSession.SetSettings(ReadTailSettings(Ini));
 
     MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
     TTextAttributes Default = MainEditor->DefAttributes();
@@ -46,7 +42,7 @@ void TMainForm::SaveSettings() {
 
 TSettingsValues TMainForm::CurrentSettings() const {
     TSettingsValues Ini;
-    WriteTailSettings(Ini, {FTailOptions, FDefaultEncoding, FLastFolder});
+    WriteTailSettings(Ini, FSession.Settings());
 
     // The panes' default text as the user set it (face, size, colour; the automatic colour
     // and other system colours stay system colours), which both panes share.
@@ -61,11 +57,11 @@ TSettingsValues TMainForm::CurrentSettings() const {
 void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
     if (!frmTailOption)
         CreateTailOptionForm(this);
-    frmTailOption->LoadOptions(FTailOptions);
+    frmTailOption->LoadOptions(FSession.TailOptions());
     if (frmTailOption->ShowModal() != QDialog::Accepted)
         return;
     // Replaces the options as a whole; a running worker keeps its own copy until the next start.
     TTailOptions Options;
     frmTailOption->StoreOptions(Options);
-    FTailOptions = Options;
+    FSession.SetTailOptions(Options);
 }

@@ -1,18 +1,10 @@
-// Tail sessions: opening, dropping, starting, stopping and resuming the worker that follows
-// the current file, and the worker's hand-offs into the two panes.
+// Tail sessions: the open and drop commands, the tail commands handed to the session, and
+// the window's side of the session: the document taken up with a new source, the panes the
+// lines go into, and the state shown in status panel 2 and the tail commands.
 
 #include "gui/Application.h"
 #include "mainform/MainForm.h"
-#include "platform/Files.h"
-#include "platform/PipeStream.h"
-#include "platform/ThreadPriority.h"
-#include "tail/TailSource.h"
 #include "widgets/StatusBar.h"
-
-#include <QFileInfo>
-#include <QScopedValueRollback>
-#include <QTextDocument>
-#include <QThread>
 
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
@@ -53,28 +45,7 @@ void TMainForm::OpenFile(const QString& Name) {
 }
 
 void TMainForm::TailFile(const QString& Name) {
-    // A socket or device is refused before anything changes: the running session and the
-    // panes stay.
-    if (TailSourceOf(Name) == TTailSource::Device)
-        throw Exception(DeviceNotFollowedText(Name));
-    // The stream followed so far stays open until the new source is: a FIFO opened again has
-    // a reader throughout, so its writer never finds it without one (and ends).
-    const std::shared_ptr<platform::TPipeStream> Previous = std::move(FStream);
-    if (!StopTail())
-        return;
-    FTailFileName = Name;
-    if (Name != platform::StandardInputName()) {
-        FLastFolder = QFileInfo(Name).absolutePath();
-        OpenDialog.InitialDir = FLastFolder;
-        SaveDialog.InitialDir = FLastFolder;
-    }
-    SetFileName(DocumentNameFor(Name));
-    // Each file starts with the default encoding; a choice made for the last one is not kept.
-    FEncodingChoice = FDefaultEncoding;
-    MainEditor->setFocus();
-    MainEditor->SetModified(false);
-    ShowModified(false);
-    StartTail(true);
+    FSession.Open(Name);
 }
 
 void TMainForm::TailStartCmdExecute(QObject* /*Sender*/) {
@@ -86,90 +57,48 @@ void TMainForm::TailEndCmdExecute(QObject* /*Sender*/) {
 }
 
 void TMainForm::StartTail(bool ClearPanes) {
-    if (ClearPanes) {
-        MainEditor->Clear();
-        SubEditor->Clear();
-    }
-    // Throws "ファイル %s は開けません" when the file cannot be opened; nothing below happens.
-    // A stream is opened once for the session (without waiting for a FIFO's writer) and read
-    // on by each worker.
-    std::unique_ptr<TTailThread> Thread;
-    if (platform::IsStreamName(FTailFileName)) {
-        if (!FStream)
-            FStream = std::make_shared<platform::TPipeStream>(FTailFileName);
-        Thread = std::make_unique<TTailThread>(FStream, true, this);
-    } else {
-        FStream.reset(); // the name no longer stands for the stream (a file took its place)
-        Thread = std::make_unique<TTailThread>(FTailFileName, true, this);
-    }
+    FSession.Start(ClearPanes);
+}
+
+bool TMainForm::StopTail() {
+    return FSession.Stop();
+}
+
+void TMainForm::ResumeTail() {
+    FSession.Resume();
+}
+
+void TMainForm::SourceOpened(const QString& /*Name*/, const QString& DocumentName) {
+    // The file dialogs start in the folder of the file followed last.
+    OpenDialog.InitialDir = FSession.LastFolder();
+    SaveDialog.InitialDir = FSession.LastFolder();
+    SetFileName(DocumentName);
+    MainEditor->setFocus();
+    MainEditor->SetModified(false);
+    ShowModified(false);
+}
+
+void TMainForm::ClearPanes() {
+    MainEditor->Clear();
+    SubEditor->Clear();
+}
+
+void TMainForm::SessionStarting(std::int32_t MaxLines) {
     // The line limit is part of the options the session starts with.
-    MainEditor->SetMaxLines(FTailOptions.MaxLines);
-    SubEditor->SetMaxLines(FTailOptions.MaxLines);
+    MainEditor->SetMaxLines(MaxLines);
+    SubEditor->SetMaxLines(MaxLines);
     // Lines the worker fills in above go above this session's first lines.
     MainEditor->MarkInsertionPoint();
     SubEditor->MarkInsertionPoint();
     FDropNoted = false;
-    Thread->SetOptions(FTailOptions);
-    Thread->SetEncoding(FEncodingChoice);
-    FTailThread = Thread.release();
-    // A session starts in three steps: the worker is created suspended and configured (above),
-    // the user-interface thread pauses 100 ms, and only then is the worker resumed. The pause
-    // is a fixed step of that sequence, not a wait for anything: the options are in place.
-    QThread::msleep(100);
-    FTailThread->start(platform::ThreadPriorityFor(FTailOptions.Priority));
-    StatusBar->SetPanelText(2, Tailing);
-    ShowEncoding();
-    miTailStart->setEnabled(false);
-    miTailEnd->setEnabled(true);
 }
 
-bool TMainForm::StopTail() {
-    if (FTailThread) {
-        TTailThread* Thread = FTailThread;
-        FTailThread = nullptr;
-        Thread->Stop();
-        // Releasing waits for the worker's end, running its pending hand-offs meanwhile.
-        delete Thread;
-    }
-    StatusBar->SetPanelText(2, Idle);
-    miTailStart->setEnabled(true);
-    miTailEnd->setEnabled(false);
-    return true;
-}
-
-void TMainForm::ResumeTail() {
-    const bool Stream = TailSourceOf(FTailFileName) == TTailSource::Stream;
-    if (!Stream && !platform::FileExists(FTailFileName)) {
-        ShowWarning(QStringLiteral("ファイルが開かれていないか、既に存在しません."));
-        return;
-    }
-    // A stream that was stopped is read on: what its writer sent meanwhile is shown, as a
-    // stream has no existing content to skip. Standard input that has ended gives nothing
-    // more. A FIFO that has ended, or whose name now stands for a FIFO made anew, is opened
-    // anew and its next writer followed, the old descriptor staying open until then.
-    std::shared_ptr<platform::TPipeStream> Previous;
-    if (Stream && FStream) {
-        if (FTailFileName == platform::StandardInputName()) {
-            if (FStream->Ended()) {
-                ShowWarning(
-                    QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。"));
-                return;
-            }
-        } else if (FStream->Ended() || FStream->Replaced()) {
-            Previous = std::move(FStream);
-        }
-    }
-    // A resume never shows what the file already holds; AllOutput is put back afterwards,
-    // also when the start fails.
-    const bool AllOutput = FTailOptions.AllOutput;
-    FTailOptions.AllOutput = false;
-    try {
-        StartTail(false);
-    } catch (...) {
-        FTailOptions.AllOutput = AllOutput;
-        throw;
-    }
-    FTailOptions.AllOutput = AllOutput;
+void TMainForm::ShowState(TFollowState State) {
+    StatusBar->SetPanelText(2, State == TFollowState::Following ? Tailing
+                               : State == TFollowState::Ended   ? StreamEnded
+                                                                : Idle);
+    miTailStart->setEnabled(State != TFollowState::Following);
+    miTailEnd->setEnabled(State == TFollowState::Following);
 }
 
 void TMainForm::AddLines(const TTailBatch& Batch) {
@@ -235,7 +164,7 @@ void TMainForm::AddLines(const TTailBatch& Batch) {
 void TMainForm::RichEditLinesDropped(QObject* /*Sender*/) {
     // Said once while a session runs: following goes on, and the status stays in view
     // instead of flashing with every block of lines dropped.
-    if (FDropNoted || !FTailThread)
+    if (FDropNoted || !FSession.Following())
         return;
     FDropNoted = true;
     StatusBar->SetPanelText(2, STailingDropped);
@@ -246,13 +175,6 @@ void TMainForm::ShowWarning(const QString& Text) {
                          platform::TMsgDlgBtn::OK, QString(), this);
 }
 
-void TMainForm::TailEnded(const QString& Failure) {
-    // A worker whose loop ended by itself is released, so the window shows the Stopped state
-    // and tailing can be resumed; the end of a stream is told in panel 2, a failure by the
-    // general error handler.
-    StopTail();
-    if (Failure.isEmpty() && FStream && FStream->Ended())
-        StatusBar->SetPanelText(2, StreamEnded);
-    if (!Failure.isEmpty())
-        ShowException(Failure);
+void TMainForm::ShowFailure(const QString& Text) {
+    ShowException(Text);
 }

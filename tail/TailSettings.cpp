@@ -59,6 +59,12 @@ TTailOptions DefaultTailOptions() {
     return Options;
 }
 
+TTailSettings DefaultTailSettings() {
+    TTailSettings Settings;
+    Settings.Options = DefaultTailOptions();
+    return Settings;
+}
+
 TTailSettings ReadTailSettings(const TIniFileEx& Ini) {
     TTailSettings Settings;
     TTailOptions& Options = Settings.Options;

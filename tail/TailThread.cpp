@@ -22,13 +22,11 @@ constexpr int PollsPerNameCheck = 5;
 
 } // namespace
 
-TTailThread::TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink)
+TTailThread::TTailThread(const QString& FileName, TTailSink* Sink)
     : FFileName(FileName), FStream(std::make_unique<platform::TReadStream>(FileName)),
       FWatch(std::make_unique<platform::TFileWatch>(FileName)), FSink(Sink) {
     // Named, so that the thread can be told apart in top -H or a debugger.
     setObjectName(QStringLiteral("TTailThread"));
-    if (!CreateSuspended)
-        start();
 }
 
 TTailThread::~TTailThread() {

@@ -77,16 +77,14 @@ public:
 class TTailThread : public QThread {
 public:
     // Opens FileName for shared reading; throws Exception("ファイル %s は開けません") on failure.
-    // With CreateSuspended the thread waits for start() (the main window starts it with the
-    // priority from platform::ThreadPriorityFor, which the thread applies to itself);
-    // otherwise it starts at once.
-    TTailThread(const QString& FileName, bool CreateSuspended, TTailSink* Sink);
+    // The thread waits for start() (a session starts it with the priority from
+    // platform::ThreadPriorityFor, which the thread applies to itself).
+    TTailThread(const QString& FileName, TTailSink* Sink);
     // Follows a stream instead: everything that arrives is shown (there is no existing content
     // to skip, whatever AllOutput says), and the end of the stream ends the loop as a failure
     // does, with an empty text. The stream may outlive the worker, so that a later worker
     // goes on reading it.
-    TTailThread(std::shared_ptr<platform::TPipeStream> Stream, bool CreateSuspended,
-                TTailSink* Sink);
+    TTailThread(std::shared_ptr<platform::TPipeStream> Stream, TTailSink* Sink);
     // Stops the worker and waits for its end on the UI thread, running its pending hand-offs.
     // Must not be called from inside one of this worker's AddLines/ShowWarning.
     ~TTailThread() override;

@@ -7,13 +7,10 @@
 
 #include "platform/SysUtils.h"
 
-TTailThread::TTailThread(std::shared_ptr<platform::TPipeStream> Stream, bool CreateSuspended,
-                         TTailSink* Sink)
+TTailThread::TTailThread(std::shared_ptr<platform::TPipeStream> Stream, TTailSink* Sink)
     : FFileName(Stream->Name()), FPipe(std::move(Stream)),
       FWatch(std::make_unique<platform::TFileWatch>(FPipe->Handle())), FSink(Sink) {
     setObjectName(QStringLiteral("TTailThread"));
-    if (!CreateSuspended)
-        start();
 }
 
 void TTailThread::StreamLoop() {

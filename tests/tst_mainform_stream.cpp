@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "gui/DialogHooks.h"
 #include "mainform/MainForm.h"
-#include "tail/TailSource.h"
+#include "tail/FollowSource.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
 #include "widgets/StatusBar.h"

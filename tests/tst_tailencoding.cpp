@@ -54,7 +54,7 @@ class TestTailEncoding : public QObject {
 
     std::unique_ptr<TTailThread> Follow(const TTailOptions& Options, TRecordingSink& Sink,
                                         TEncoding Choice = TEncoding::Auto) {
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetEncoding(Choice);
         Worker->start();
@@ -292,7 +292,7 @@ private slots:
         O.Keywords = "失敗";
         O.KeywordFlags[0] = true;
         TRecordingSink Sink;
-        TTailThread Worker(Stream, true, &Sink);
+        TTailThread Worker(Stream, &Sink);
         Worker.SetOptions(O);
         Worker.start();
         QVERIFY(Writer.Write("INFO start\n"));

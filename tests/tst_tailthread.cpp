@@ -167,7 +167,7 @@ class TestTailThread : public QObject {
 
     std::unique_ptr<TTailThread> Start(const TTailOptions& Options, TRecordingSink& Sink,
                                        std::int64_t ChunkSize = TTailThread::DefaultChunkSize) {
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetChunkSize(ChunkSize);
         Worker->start();
@@ -360,7 +360,7 @@ private slots:
         Options.UseKeyword = true;
         Options.Keywords = "key";
         Options.KeywordFlags[0] = true;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetFillSplit(Split);
         // Several batches in each part, and chunks that cut lines and UTF-16 units.
@@ -392,7 +392,7 @@ private slots:
         TRecordingSink Sink;
         TTailOptions Options = BaseOptions(true, true);
         Options.MaxLines = 80;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetFillSplit(10);
         Worker->SetFillBatchLimits(5, 1 << 20);
@@ -417,7 +417,7 @@ private slots:
         TRecordingSink Sink;
         TTailOptions Options = BaseOptions(true, false);
         Options.OutDateTime = true;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetFillSplit(5);
         Sink.OnMainLine = [](const QByteArray&) {
@@ -499,7 +499,7 @@ private slots:
             platform::SetAnsiCodePage(platform::TCodePage::Cp932);
         WriteFile(FPath, Content);
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(BaseOptions(true, true));
         Worker->SetChunkSize(ChunkSize);
         Worker->SetMaxLineLength(4);
@@ -690,7 +690,7 @@ private slots:
         SetFlags(Options.KeywordFlags, Flags);
         SetFlags(Options.FilterFlags, Flags);
         TRecordingSink Sink;
-        TTailThread Worker(FPath, true, &Sink);
+        TTailThread Worker(FPath, &Sink);
         Worker.SetOptions(Options);
         QCOMPARE(Worker.Keywords(), Expected);
         QCOMPARE(Worker.Filters(), Expected);
@@ -986,7 +986,7 @@ private slots:
         QFETCH(bool, Notify);
         WriteFile(FPath, "one\n");
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(BaseOptions(true, true));
         Worker->SetChangeNotification(Notify);
         Worker->start();
@@ -1039,7 +1039,7 @@ private slots:
         QFETCH(bool, FileGone);
         WriteFile(FPath, "a\nb\n");
         TRecordingSink Sink;
-        TTailThread Worker(FPath, true, &Sink);
+        TTailThread Worker(FPath, &Sink);
         Worker.SetOptions(BaseOptions(true, true));
         if (FileGone)
             QVERIFY(QFile::remove(FPath));
@@ -1057,7 +1057,7 @@ private slots:
     void stopAtBatchBoundary() {
         WriteFile(FPath, NumberedLines(1, 1000, "line ", false));
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(BaseOptions(true, true));
         Worker->SetBatchLimits(100, 1 << 20);
         Sink.OnMainLine = [&](const QByteArray& Line) {
@@ -1078,7 +1078,7 @@ private slots:
         const int Count = 4000;
         WriteFile(FPath, NumberedLines(1, Count, "line ", false));
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(BaseOptions(true, true));
         Worker->SetBatchLimits(50, 1 << 20);
         Worker->SetFillSplit(0); // the whole piece from its top
@@ -1140,7 +1140,7 @@ private slots:
         Options.FilterFlags[0] = true;
         WriteFile(FPath, Content);
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetChunkSize(ChunkSize);
         Worker->SetBatchLimits(BatchLines, BatchBytes);
@@ -1181,7 +1181,7 @@ private slots:
         Options.Filter = "noise";
         Options.FilterFlags[0] = true;
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetLineGrace(600000);
         QVERIFY(Worker->ChangeNotification());
@@ -1225,7 +1225,7 @@ private slots:
         Options.SleepTime = SleepTime;
         TRecordingSink Sink;
         std::atomic<int> Clock{0}; // outlives the worker, which reads it
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(Options);
         Worker->SetClock([&Clock] {
             return TTailThread::TClock::time_point(std::chrono::hours(1) +
@@ -1288,7 +1288,7 @@ private slots:
     void timedPollAndStop() {
         QFETCH(bool, Notify);
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(BaseOptions(false, false));
         Worker->SetChangeNotification(Notify);
         QCOMPARE(Worker->ChangeNotification(), Notify);
@@ -1297,7 +1297,7 @@ private slots:
         AppendToFile(FPath, "polled\n");
         QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"polled"}, Bound);
 
-        auto Idle = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Idle = std::make_unique<TTailThread>(FPath, &Sink);
         TTailOptions Options = BaseOptions(false, false);
         Options.SleepTime = 600000;
         Idle->SetOptions(Options);
@@ -1344,7 +1344,7 @@ private slots:
         Probe.join();
 
         TRecordingSink Sink;
-        TTailThread Worker(FPath, true, &Sink);
+        TTailThread Worker(FPath, &Sink);
         Worker.SetOptions(BaseOptions(false, false));
         Worker.start(Priority);
         QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 1, Bound);
@@ -1375,7 +1375,7 @@ private slots:
         TRecordingSink Sink;
         QString Message;
         try {
-            TTailThread Worker(Path, true, &Sink);
+            TTailThread Worker(Path, &Sink);
         } catch (const Exception& E) {
             Message = E.Message();
         }
@@ -1385,7 +1385,7 @@ private slots:
     void fileGoneAtStart() {
         WriteFile(FPath, "content\n");
         TRecordingSink Sink;
-        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        auto Worker = std::make_unique<TTailThread>(FPath, &Sink);
         Worker->SetOptions(BaseOptions(true, true));
         QVERIFY(QFile::remove(FPath));
         Worker->start();
@@ -1441,7 +1441,7 @@ private slots:
         Options.Filter = "noise";
         Options.FilterFlags[0] = true;
         TRecordingSink Sink;
-        TTailThread Worker(Stream, true, &Sink);
+        TTailThread Worker(Stream, &Sink);
         Worker.SetOptions(Options);
         Worker.SetLineGrace(600000);
         QVERIFY(Worker.ChangeNotification());
@@ -1474,7 +1474,7 @@ private slots:
         QFile::remove(Fifo);
         QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
         TRecordingSink Sink;
-        TTailThread Worker(std::make_shared<platform::TPipeStream>(Fifo), true, &Sink);
+        TTailThread Worker(std::make_shared<platform::TPipeStream>(Fifo), &Sink);
         Worker.SetOptions(BaseOptions(false, true));
         Worker.start();
         QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 3, Bound);
@@ -1506,7 +1506,7 @@ private slots:
         Options.SleepTime = 600000;
         TRecordingSink Sink;
         {
-            TTailThread Worker(Stream, true, &Sink);
+            TTailThread Worker(Stream, &Sink);
             Worker.SetOptions(Options);
             Worker.start();
             QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 1, Bound);
@@ -1518,7 +1518,7 @@ private slots:
         QVERIFY(!Stream->Ended());
         // Written while no worker ran: the next one shows it.
         QVERIFY(Writer.Write("queued\n"));
-        TTailThread Next(Stream, true, &Sink);
+        TTailThread Next(Stream, &Sink);
         Next.SetOptions(Options);
         Next.start();
         QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"queued"}, Bound);
