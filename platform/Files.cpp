@@ -83,15 +83,17 @@ std::int64_t TReadStream::Size() const {
     return static_cast<std::int64_t>(Info.st_size);
 }
 
-bool TReadStream::Replaced(const QString& Name) const {
+TReadStream::TNamed TReadStream::Named(const QString& Name) const {
     // The open file's device and inode never change; asked once a poll, only the name is
     // looked up.
-    struct stat Named {};
-    if (Name.isEmpty() || ::stat(NativeName(Name).constData(), &Named) != 0 ||
-        !S_ISREG(Named.st_mode))
-        return false;
-    return static_cast<std::uint64_t>(Named.st_dev) != FDevice ||
-           static_cast<std::uint64_t>(Named.st_ino) != FInode;
+    struct stat Info {};
+    if (Name.isEmpty() || ::stat(NativeName(Name).constData(), &Info) != 0 ||
+        !S_ISREG(Info.st_mode))
+        return TNamed::Nothing;
+    return static_cast<std::uint64_t>(Info.st_dev) != FDevice ||
+                   static_cast<std::uint64_t>(Info.st_ino) != FInode
+               ? TNamed::OtherFile
+               : TNamed::OpenFile;
 }
 
 void TReadStream::Seek(std::int64_t Position) {

@@ -42,9 +42,10 @@ public:
     // Throws Exception when the descriptor can no longer be queried.
     std::int64_t Size() const;
     std::int64_t Position() const { return FPosition; }
-    // True when Name now names a regular file other than the open one, as after a log
-    // rotation that moved or deleted the file and created a new one under its name.
-    bool Replaced(const QString& Name) const;
+    // What Name names now: the open file; another regular file, as after a log rotation that
+    // moved or deleted the file and created a new one under its name; or no regular file.
+    enum class TNamed { OpenFile, OtherFile, Nothing };
+    TNamed Named(const QString& Name) const;
     void Seek(std::int64_t Position);
     // Reads up to MaxBytes from the position; advances the position by what was read. Fewer
     // bytes come back only at the end of the file. Throws Exception on a read error.

@@ -5,7 +5,6 @@
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
@@ -17,13 +16,11 @@ const QString MissingFileWarning = QStringLiteral("指定されたファイル�
 
 // How much longer than the poll pause a wait may last while notifications see every change.
 constexpr std::int64_t SafetyPollFactor = 10;
-// Without notifications, every this many polls without growth look the name up for a new file.
-constexpr int PollsPerNameCheck = 5;
 
 } // namespace
 
 TTailThread::TTailThread(const QString& FileName, TTailSink* Sink)
-    : FFileName(FileName), FStream(std::make_unique<platform::TReadStream>(FileName)),
+    : FFileName(FileName), FFile(std::make_unique<TFileChangeState>(FileName)),
       FWatch(std::make_unique<platform::TFileWatch>(FileName)), FSink(Sink) {
     // Named, so that the thread can be told apart in top -H or a debugger.
     setObjectName(QStringLiteral("TTailThread"));
@@ -35,28 +32,25 @@ TTailThread::~TTailThread() {
 }
 
 void TTailThread::SetOptions(const TTailOptions& Options) {
-    FOutCounter = Options.OutCounter;
-    FOutDateTime = Options.OutDateTime;
-    FCheckTimeStamp = Options.CheckTimeStamp;
-    FCheckFileSize = Options.CheckFileSize;
+    if (FFile)
+        FFile->SetChecks(Options.CheckFileSize, Options.CheckTimeStamp);
     FSleepTime = Options.SleepTime;
-    FUseKeyword = Options.UseKeyword;
-    FUseFilter = Options.UseFilter;
     FAllOutput = Options.AllOutput;
-    FHideEmptyLines = Options.HideEmptyLines;
-    FKeywordColor = Options.KeywordColor;
-    FKeywordStyle = Options.KeywordStyle;
     FMaxLines = Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines;
+    SetRules(std::make_shared<const TLineRules>(LineRulesFrom(Options)));
+}
 
-    // Only the first 256 entries can be checked; later ones are never looked at.
-    const QList<QByteArray> Keywords = CommaTextToList(Options.Keywords);
-    for (qsizetype I = 0; I < std::min<qsizetype>(Keywords.size(), MaxKeywordFlags); ++I)
-        if (Options.KeywordFlags[static_cast<size_t>(I)])
-            AddKeyword(Keywords.at(I));
-    const QList<QByteArray> Filters = CommaTextToList(Options.Filter);
-    for (qsizetype I = 0; I < std::min<qsizetype>(Filters.size(), MaxKeywordFlags); ++I)
-        if (Options.FilterFlags[static_cast<size_t>(I)])
-            AddFilter(Filters.at(I));
+void TTailThread::SetRules(std::shared_ptr<const TLineRules> Rules) {
+    std::lock_guard Lock(FRulesLock);
+    FNextRules = std::move(Rules);
+    FRulesChanged = true;
+}
+
+void TTailThread::ApplyRules() {
+    if (!FRulesChanged.exchange(false))
+        return;
+    std::lock_guard Lock(FRulesLock);
+    FFormatter.SetRules(std::move(FNextRules));
 }
 
 void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
@@ -95,8 +89,7 @@ void TTailThread::run() {
 }
 
 void TTailThread::Execute() {
-    FLastSize = 0;
-    FLastAge = 0;
+    ApplyRules();
     if (FSleepTime <= 0)
         FSleepTime = 1000;
     TailLoop();
@@ -129,14 +122,13 @@ void TTailThread::TailLoop() {
         // bytes are kept, to tell a rewrite later.
         TFillPlan Fill;
         if (!FAllOutput) {
-            FStream->Seek(AlignedPosition(FStream->Size()));
-            FFingerprint.TakeFrom(*FStream);
+            FFile->SkipTo(AlignedPosition(Stream().Size()));
         } else {
             // A file longer than a pane holds is shown from where its last pane's worth of
             // lines begins; a long one shows its newest lines first (TailThreadFill.cpp).
             Fill = StartAtLastLines();
         }
-        FReadPosition = FReadEnd = FStream->Position();
+        FReadPosition = FReadEnd = Stream().Position();
         if (Fill.Split > Fill.Start)
             FillNewestFirst(Fill);
         while (FRunning) {
@@ -146,7 +138,7 @@ void TTailThread::TailLoop() {
                 WaitForChange();
         }
         // Stopped: whatever was read and not handed over is dropped.
-        FReadPosition = FStream->Position();
+        FReadPosition = Stream().Position();
     } catch (...) {
         ReportEnd(ExceptionText(std::current_exception(),
                                 QStringLiteral("追尾中に不明なエラーが発生しました")));
@@ -179,94 +171,31 @@ void TTailThread::WaitForChange() {
 
 bool TTailThread::CheckChanged() {
     ++FPollCount;
-    if (!FCheckTimeStamp && !FCheckFileSize)
-        FCheckFileSize = true;
-    std::int64_t Size = FStream->Size();
-    // Once everything of the open file has been read, a new file under the name (the log was
-    // rotated) is followed from its beginning, so the lines written to it are shown too.
-    if (Size <= FStream->Position() && NameWorthChecking(Size) && FStream->Replaced(FFileName)) {
-        std::unique_ptr<platform::TReadStream> Next;
-        try {
-            Next = std::make_unique<platform::TReadStream>(FFileName);
-        } catch (const Exception&) {
-            // Not readable yet (still being created): the next poll tries again.
-        }
-        if (Next) {
-            // A line of the old file still waiting for its end has it no more.
-            ReleaseHeldLine();
-            FStream = std::move(Next);
-            FWatch->Rewatch();
-            Size = FStream->Size();
-            RestartFromBeginning();
-            FLastAge = 0;
-            // The new file may be written in another encoding than the old one.
-            FDecoder.Forget();
-            SampleEncoding();
-        }
+    const TFilePoll Poll = FFile->Poll(FWatch->SeesEveryChange(), CodeUnit());
+    if (Poll.MovedBack) {
+        // What is read again must not join a line held from before: that line is shown first,
+        // as it would have been had it not waited. The text read from here on is a new one: a
+        // line end that ended the last read does not go on in it.
+        ReleaseHeldLine();
+        FLineSplitter.Clear();
+        FReadPosition = FReadEnd = Stream().Position();
     }
-    // A file that became shorter than what was read has been emptied or rewritten: read it
-    // again from its beginning, so the lines written since are shown.
-    if (Size < FStream->Position())
-        RestartFromBeginning();
-    bool Changed = false;
-    if (FCheckFileSize && Size > FLastSize) {
-        FLastSize = Size;
-        Changed = true;
-    } else if (FCheckTimeStamp) {
-        // The whole last-write time: a second write within the same second (or the same two
-        // seconds of a packed date and time) is found too. Any other time than the last one
-        // found is a change, also an earlier one (the clock was set back).
-        const std::int64_t Age = platform::FileWriteTime(FFileName);
-        if (Age != FLastAge) {
-            FLastAge = Age;
-            Changed = true;
-        }
+    switch (Poll.Change) {
+    case TFileChange::Rotated:
+        // The new file is watched, and it may be written in another encoding than the old one.
+        FWatch->Rewatch();
+        FDecoder.Restart();
+        FDecoder.Forget();
+        SampleEncoding();
+        break;
+    case TFileChange::Shorter:
+    case TFileChange::Rewritten:
+        FDecoder.Restart();
+        break;
+    default:
+        break;
     }
-    // Emptied and written again up to or beyond the old position between two polls: the file
-    // no longer begins as it did, so it is read again from its beginning. A change that only
-    // touches the end (a closing mark overwritten by the next record) keeps the position.
-    if (Changed) {
-        if (FFingerprint.Rewritten(*FStream)) {
-            RestartFromBeginning();
-            FLastSize = Size;
-        } else {
-            const std::int64_t Resume = AlignedPosition(FFingerprint.ResumeAt(*FStream));
-            if (Resume < FStream->Position())
-                SeekBack(Resume);
-        }
-    }
-    return Changed;
-}
-
-bool TTailThread::NameWorthChecking(std::int64_t Size) {
-    if (Size != FPolledSize) {
-        FPolledSize = Size;
-        FPollsWithoutGrowth = 0;
-    } else {
-        ++FPollsWithoutGrowth;
-    }
-    // Where notifications see every change, a wake is worth the look. Otherwise the name is
-    // looked up once the file has kept its size for a few polls, as tail -F does: a rotated log
-    // stops growing first, and an idle poll costs one fstat instead of two lookups.
-    return FWatch->SeesEveryChange() || FPollsWithoutGrowth % PollsPerNameCheck == 0;
-}
-
-void TTailThread::SeekBack(std::int64_t Position) {
-    // What is read again must not join a line held from before: that line is shown first, as
-    // it would have been had it not waited.
-    ReleaseHeldLine();
-    // The text read from here on is a new one: a line end that ended the last read does not
-    // go on in it.
-    FLineSplitter.Clear();
-    FStream->Seek(Position);
-    FReadPosition = FReadEnd = Position;
-}
-
-void TTailThread::RestartFromBeginning() {
-    SeekBack(0);
-    FLastSize = 0;
-    FFingerprint.Clear();
-    FDecoder.Restart();
+    return Poll.Read;
 }
 
 void TTailThread::ReadNewText() {
@@ -276,33 +205,34 @@ void TTailThread::ReadNewText() {
     // the piece is not read.
     // A new encoding chosen meanwhile applies from this read on.
     ApplyEncodingChoice();
-    std::int64_t Remaining = FStream->Size() - FStream->Position();
+    platform::TReadStream& File = Stream();
+    std::int64_t Remaining = File.Size() - File.Position();
     const std::int64_t FirstNumber = FCounter;
     bool Grew = false;
     QByteArrayView Line;
     while (Remaining > 0 && FRunning) {
-        const std::int64_t Offset = FStream->Position();
+        const std::int64_t Offset = File.Position();
         // A hole of a sparse file (a region a writer reserved) reads as NUL bytes, which are no
         // text: it is passed over unread, however large.
         if (const std::int64_t Hole =
-                std::min(AlignedPosition(FStream->DataFrom(Offset)) - Offset, Remaining);
+                std::min(AlignedPosition(File.DataFrom(Offset)) - Offset, Remaining);
             Hole > 0) {
-            FFingerprint.ReadHole(Offset, Hole);
-            FStream->Seek(Offset + Hole);
-            FReadEnd = FStream->Position();
+            FFile->ReadHole(Offset, Hole);
+            File.Seek(Offset + Hole);
+            FReadEnd = File.Position();
             Remaining -= Hole;
             Grew = true;
             continue;
         }
-        const QByteArray Chunk = FStream->Read(std::min(Remaining, ChunkSizeAt(Offset)));
+        const QByteArray Chunk = File.Read(std::min(Remaining, ChunkSizeAt(Offset)));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         Remaining -= Chunk.size();
         Grew = true;
         // The bytes as they were read, before the splitter drops NUL bytes.
-        FFingerprint.Read(Offset, Chunk);
+        FFile->Read(Offset, Chunk);
         FLineSplitter.Feed(TakeText(Offset, Chunk));
-        FReadEnd = FStream->Position();
+        FReadEnd = File.Position();
         while (FRunning && FLineSplitter.NextLine(Line))
             HandleLine(Line);
     }
@@ -351,58 +281,29 @@ void TTailThread::ReleaseHeldLine() {
 }
 
 std::int64_t TTailThread::SourcePosition() const {
-    return FPipe ? FPipe->Position() : FStream->Position();
+    return FPipe ? FPipe->Position() : FFile->Stream().Position();
 }
 
 void TTailThread::HandleLine(QByteArrayView Line) {
+    ApplyRules();
     // Filters and keywords match the decoded text: a match is a run of whole characters, in
     // every encoding.
-    const QString Text = FDecoder.Decode(Line);
-    if (!FUseFilter || PassFilter(Text)) {
-        OutputLine(Text, FCounter);
-        if (FUseKeyword)
-            CheckKeyword(Text, FCounter);
-    }
+    TTailLine& Entry = FBatch.Lines.emplace_back();
+    if (FFormatter.Format(FDecoder.Decode(Line), FCounter, Entry))
+        FBatchBytes += Entry.MainLine.size() + Entry.SubLine.size();
+    else
+        FBatch.Lines.removeLast();
     ++FCounter;
     if (FBatch.Lines.size() >= FBatchLines || FBatchBytes >= FBatchByteLimit)
         HandOff();
-}
-
-QString TTailThread::FormatLine(const QString& Line, std::int64_t Number) const {
-    QString Prefix;
-    if (FOutCounter)
-        Prefix = u'[' + QString::number(Number).rightJustified(5, u'0') + QLatin1String("] ");
-    if (FOutDateTime) {
-        // Each line's own time, to the millisecond. The local date and time of the second is
-        // formatted once per second; a burst formats thousands of lines in one.
-        const qint64 Now = FFixedStamp >= 0 ? FFixedStamp : QDateTime::currentMSecsSinceEpoch();
-        const qint64 Second = Now >= 0 ? Now / 1000 : (Now - 999) / 1000;
-        if (Second != FStampSecond) {
-            FStampSecond = Second;
-            FStampText = QDateTime::fromMSecsSinceEpoch(Second * 1000)
-                             .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-        }
-        Prefix += FStampText + u'.' + QString::number(Now - Second * 1000).rightJustified(3, u'0') +
-                  QLatin1String(" > ");
-    }
-    return Prefix.isEmpty() ? Line : Prefix + Line;
-}
-
-void TTailThread::OutputLine(const QString& Line, std::int64_t Number) {
-    // An empty line is shown as a line (with its prefixes) unless empty lines are hidden.
-    if (Line.isEmpty() && FHideEmptyLines)
-        return;
-    TTailLine& Entry = FBatch.Lines.emplace_back();
-    Entry.MainLine = FormatLine(Line, Number);
-    FBatchBytes += Entry.MainLine.size();
 }
 
 void TTailThread::HandOff() {
     // A stop drops what is not handed over yet; the batch under way is always finished.
     if (FBatch.Lines.isEmpty() || !FRunning)
         return;
-    FBatch.KeywordColor = FKeywordColor;
-    FBatch.KeywordStyle = FKeywordStyle;
+    FBatch.KeywordColor = FFormatter.Rules().KeywordColor;
+    FBatch.KeywordStyle = FFormatter.Rules().KeywordStyle;
     platform::Synchronize([this] {
         if (FSink)
             FSink->AddLines(FBatch);

@@ -1,19 +1,20 @@
 #pragma once
 
 // The worker that follows one file, or one stream (standard input, a FIFO), for one tail
-// session.
+// session: its loop waits for a change, reads what is new in bounded chunks, cuts it into lines
+// and decodes them, has the line formatter make them pane lines, and hands them over in
+// batches, holding an unfinished last line briefly for its end. What a poll finds is the
+// file's change state's to say (FileChangeState.h).
 
 #include "platform/FileWatch.h"
-#include "platform/Files.h"
 #include "platform/PipeStream.h"
-#include "tail/FileFingerprint.h"
+#include "tail/FileChangeState.h"
+#include "tail/LineFormatter.h"
 #include "tail/LineSplitter.h"
 #include "tail/TailDecoder.h"
 #include "tail/TailOptions.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -22,20 +23,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-// One line for the panes, formatted as it is shown. The text is decoded from the file's
-// encoding; offsets count UTF-16 code units, the panes' own unit.
-struct TTailLine {
-    // The line for the upper pane: its prefix, then its text.
-    QString MainLine;
-    // For a line with a highlight keyword, its copy for the lower pane, formatted anew (its
-    // time stamp is its own, taken a moment later); empty for any other line.
-    QString SubLine;
-    // The keyword's 0-based offset within MainLine and within SubLine (their prefixes are the
-    // same length) and its length; both 0 when SubLine is empty.
-    int KeywordStart = 0;
-    int KeywordLen = 0;
-};
 
 // Lines handed over together, in the file's order, with the look of their keywords.
 struct TTailBatch {
@@ -89,9 +76,12 @@ public:
     // Must not be called from inside one of this worker's AddLines/ShowWarning.
     ~TTailThread() override;
 
+    // Takes the options: the change tests, the poll interval, AllOutput and the line limit
+    // before start(), the line rules (LineRulesFrom) as SetRules does.
     void SetOptions(const TTailOptions& Options);
-    void AddKeyword(const QByteArray& S);
-    void AddFilter(const QByteArray& S);
+    // The rules the lines read from now on are shown by. Callable from any thread, also during a
+    // hand-off: the worker takes them up before the next line it formats.
+    void SetRules(std::shared_ptr<const TLineRules> Rules);
     // The encoding to read the file in; Auto reads it in the one its bytes tell. Callable from
     // any thread: the worker takes it up before its next read, so it applies to the lines read
     // from then on.
@@ -127,13 +117,11 @@ public:
     void SetFillSplit(std::int64_t Lines) { FFillSplit = std::max<std::int64_t>(0, Lines); }
     void SetFillBatchLimits(int Lines, qsizetype Bytes);
 
-    // Options the worker ended up with (after Execute's and CheckChanged's adjustments); read
-    // them once the thread has ended.
+    // Options the worker ended up with: an interval of 0 or less polls every 1000 ms, and
+    // neither change test chosen tests the size. Read them once the thread has ended.
     std::int32_t SleepTime() const { return FSleepTime; }
-    bool CheckFileSize() const { return FCheckFileSize; }
-    bool CheckTimeStamp() const { return FCheckTimeStamp; }
-    QList<QByteArray> Keywords() const;
-    QList<QByteArray> Filters() const;
+    bool CheckFileSize() const { return FFile && FFile->CheckFileSize(); }
+    bool CheckTimeStamp() const { return FFile && FFile->CheckTimeStamp(); }
     // True when changes of the file wake the worker's wait (the file is watched); read it
     // before start() or once the thread has ended.
     bool ChangeNotification() const { return FWatch->Notifying(); }
@@ -175,29 +163,28 @@ protected:
 private:
     void Execute();
     void TailLoop();
+    // One poll of the file; true when there is new text to read.
     bool CheckChanged();
-    // Whether this poll looks the name up for a new file under it (see CheckChanged).
-    bool NameWorthChecking(std::int64_t Size);
     void ReadNewText();
+    // Formats one line read and puts it into the batch.
     void HandleLine(QByteArrayView Line);
-    QString FormatLine(const QString& Line, std::int64_t Number) const;
-    void OutputLine(const QString& Line, std::int64_t Number);
-    bool PassFilter(const QString& Line);
-    void CheckKeyword(const QString& Line, std::int64_t Number);
-    void OutputKeywordLine(const QString& Line, std::int64_t Number);
+    // Takes up rules set by SetRules since the last line.
+    void ApplyRules();
     // Encoding (TailThreadEncoding.cpp).
     void SampleEncoding();
     void ApplyEncodingChoice();
     QByteArray TakeText(std::int64_t Offset, const QByteArray& Bytes);
     void SyncEncoding();
+    // Positions of a file in UTF-16 are kept at even offsets.
+    int CodeUnit() const;
     std::int64_t AlignedPosition(std::int64_t Position) const;
     void HandOff();
     void WaitForChange();
     void ReleaseHeldLine();
-    void SeekBack(std::int64_t Position);
     void Pause(int Milliseconds);
     TClock::time_point Now() const { return FNow(); }
-    void RestartFromBeginning();
+    // The file followed (not a stream).
+    platform::TReadStream& Stream() { return FFile->Stream(); }
     void ReportEnd(const QString& Failure);
     // Queues a call to the sink on the user-interface thread without waiting for it; it is
     // skipped when the worker was stopped or released meanwhile.
@@ -224,7 +211,8 @@ private:
     bool ReadStream();
 
     QString FFileName;
-    std::unique_ptr<platform::TReadStream> FStream;
+    // The file followed, with what the polls know of it; none for a stream.
+    std::unique_ptr<TFileChangeState> FFile;
     // The stream followed instead of a file, or none.
     std::shared_ptr<platform::TPipeStream> FPipe;
     // Wakes the wait between polls when the file changes, and at once on Stop.
@@ -237,28 +225,17 @@ private:
     std::mutex FPauseLock;
     std::condition_variable FPauseWake;
 
-    bool FOutCounter = false;
-    bool FOutDateTime = false;
-    bool FCheckTimeStamp = false;
-    bool FCheckFileSize = false;
-    bool FUseKeyword = false;
-    bool FUseFilter = false;
     bool FAllOutput = false;
-    bool FHideEmptyLines = false;
     std::int32_t FSleepTime = 0;
-    TColor FKeywordColor = 0;
-    TFontStyles FKeywordStyle = 0;
     // How many of the file's last lines AllOutput shows: the lines a pane holds.
     std::int32_t FMaxLines = DefMaxLines;
 
-    // Each list has its own lock, never held during a hand-off.
-    mutable std::mutex FKeywordLock;
-    mutable std::mutex FFilterLock;
-    QList<QByteArray> FKeywords;
-    QList<QByteArray> FFilters;
-    // The same as text, as they are matched against the decoded lines.
-    QStringList FKeywordTexts;
-    QStringList FFilterTexts;
+    // Makes the pane lines; its rules are replaced whole. Rules set from another thread wait
+    // in FNextRules under FRulesLock, never held during a hand-off.
+    TLineFormatter FFormatter;
+    std::mutex FRulesLock;
+    std::shared_ptr<const TLineRules> FNextRules;
+    std::atomic<bool> FRulesChanged{false};
 
     // The file's encoding: the worker's own decoder, and what it shares with other threads
     // under FEncodingLock (the user's choice, the detected encoding).
@@ -268,14 +245,6 @@ private:
     platform::TEncoding FEncodingDetected = platform::TEncoding::Auto;
     std::atomic<bool> FEncodingChanged{false};
 
-    std::int64_t FLastSize = 0;
-    std::int64_t FPolledSize = -1; // the size the last poll found
-    int FPollsWithoutGrowth = 0;   // polls in a row that found that size again
-    // What was read, to tell a file rewritten from its beginning.
-    TFileFingerprint FFingerprint;
-    // The file's last-write time found by the last time test, in nanoseconds: a write within
-    // the same second is a change too.
-    std::int64_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
     // Cuts what is read into lines; between two reads it holds at most an unfinished line.
     TLineSplitter FLineSplitter;
@@ -286,14 +255,6 @@ private:
     qsizetype FBatchBytes = 0;
     int FBatchLines = DefaultBatchLines;
     qsizetype FBatchByteLimit = DefaultBatchBytes;
-    int FKeywordPos = 0;
-    int FKeywordLen = 0;
-    // The time every line is stamped with when not negative (ms since the epoch), instead of
-    // the time it is handed over.
-    qint64 FFixedStamp = -1;
-    // The formatted local date and time of the second FStampSecond (seconds since the epoch).
-    mutable qint64 FStampSecond = -1;
-    mutable QString FStampText;
     // An unfinished last line held for its end: since when, and when its last bytes came.
     bool FHolding = false;
     TClock::time_point FHeldSince;

@@ -26,11 +26,12 @@ TEncoding TTailThread::Encoding() const {
 
 void TTailThread::SampleEncoding() {
     // The first and the last bytes of the file, as they stand when the session begins.
-    const std::int64_t Size = FStream->Size();
-    const QByteArray Head = FStream->ReadAt(0, TTailDecoder::SampleBytes);
+    const platform::TReadStream& File = Stream();
+    const std::int64_t Size = File.Size();
+    const QByteArray Head = File.ReadAt(0, TTailDecoder::SampleBytes);
     QByteArray Tail;
     if (Size > TTailDecoder::SampleBytes)
-        Tail = FStream->ReadAt(
+        Tail = File.ReadAt(
             std::max<std::int64_t>(TTailDecoder::SampleBytes, Size - TTailDecoder::SampleBytes),
             TTailDecoder::SampleBytes);
     FDecoder.DetectFrom(Head, Tail);
@@ -73,7 +74,11 @@ void TTailThread::SyncEncoding() {
     PostToSink([](TTailSink& Sink) { Sink.EncodingChanged(); });
 }
 
-std::int64_t TTailThread::AlignedPosition(std::int64_t Position) const {
+int TTailThread::CodeUnit() const {
     // UTF-16 is read in code units of two bytes from the file's start.
-    return IsUtf16(FDecoder.Encoding()) ? Position - Position % 2 : Position;
+    return IsUtf16(FDecoder.Encoding()) ? 2 : 1;
+}
+
+std::int64_t TTailThread::AlignedPosition(std::int64_t Position) const {
+    return Position - Position % CodeUnit();
 }

@@ -11,31 +11,31 @@
 TTailThread::TFillPlan TTailThread::StartAtLastLines() {
     TFillPlan Plan;
     Plan.Number = FCounter;
-    const std::int64_t Size = FStream->Size();
+    platform::TReadStream& File = Stream();
+    const std::int64_t Size = File.Size();
+    const bool Numbered = FFormatter.Rules().OutCounter;
     const platform::TEncoding Encoding = FLineSplitter.Encoding();
     const qsizetype MaxLineLength = FLineSplitter.MaxLineLength();
     // Where the last pane's worth of lines begins, found by reading backwards; the lines keep
     // their numbers in the file.
     const TLastLines Last =
-        FindLastLines(*FStream, Size, FMaxLines, FOutCounter, MaxLineLength, Encoding, FRunning);
+        FindLastLines(File, Size, FMaxLines, Numbered, MaxLineLength, Encoding, FRunning);
     if (!FRunning)
         return Plan;
     Plan.Start = Plan.Split = Last.Start;
     Plan.Number += Last.LinesBefore;
     if (FFillSplit > 0 && FFillSplit < FMaxLines) {
-        const std::int64_t Split = StartOfLastLines(*FStream, Size, FFillSplit, Encoding, FRunning);
+        const std::int64_t Split = StartOfLastLines(File, Size, FFillSplit, Encoding, FRunning);
         if (Split > Plan.Start && FRunning)
             Plan.Split = Split;
     }
-    if (Plan.Split > 0) {
-        FStream->Seek(Plan.Split);
-        FFingerprint.TakeFrom(*FStream);
-    }
+    if (Plan.Split > 0)
+        FFile->SkipTo(Plan.Split);
     FCounter = Plan.Number;
     // The lines shown first go on from the lines above them, counted forward (cheap: a few
     // megabytes at most).
-    if (Plan.Split > Plan.Start && FOutCounter)
-        FCounter += CountLines(*FStream, Plan.Start, Plan.Split, MaxLineLength, Encoding, FRunning);
+    if (Plan.Split > Plan.Start && Numbered)
+        FCounter += CountLines(File, Plan.Start, Plan.Split, MaxLineLength, Encoding, FRunning);
     return Plan;
 }
 
@@ -43,7 +43,7 @@ void TTailThread::FillNewestFirst(const TFillPlan& Plan) {
     FFilling = true;
     const auto Done = qScopeGuard([this] {
         FFilling = false;
-        FFixedStamp = -1;
+        FFormatter.SetClock({});
     });
     const qint64 Began = QDateTime::currentMSecsSinceEpoch();
     // The newest lines, up to the end as it is now, as any read takes them.
@@ -58,11 +58,11 @@ void TTailThread::FillNewestFirst(const TFillPlan& Plan) {
             WaitForChange();
     }
     // A file rewritten meanwhile is being read again from its beginning: nothing to fill in.
-    if (FStream->Position() < Plan.Split)
+    if (Stream().Position() < Plan.Split)
         return;
     // The lines above carry the time the fill began, so that the time stamps never go back
     // from the top of the pane to its bottom.
-    FFixedStamp = Began;
+    FFormatter.SetClock([Began] { return Began; });
     FillAbove(Plan);
 }
 
@@ -91,12 +91,12 @@ void TTailThread::FillAbove(const TFillPlan& Plan) {
     QByteArrayView Line;
     for (std::int64_t At = Plan.Start; At < Plan.Split && FRunning;) {
         // A hole of a sparse file holds no text (see ReadNewText).
-        if (const std::int64_t Data = std::min(AlignedPosition(FStream->DataFrom(At)), Plan.Split);
+        if (const std::int64_t Data = std::min(AlignedPosition(Stream().DataFrom(At)), Plan.Split);
             Data > At) {
             At = Data;
             continue;
         }
-        const QByteArray Chunk = FStream->ReadAt(At, std::min(Plan.Split - At, ChunkSizeAt(At)));
+        const QByteArray Chunk = Stream().ReadAt(At, std::min(Plan.Split - At, ChunkSizeAt(At)));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
         const QByteArray Text = TakeText(At, Chunk);

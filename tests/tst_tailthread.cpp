@@ -618,9 +618,9 @@ private slots:
         }
     }
 
-    // No list lock is held while a keyword line is handed over: the user-interface side can
-    // add keywords and filters meanwhile (a held lock would dead-lock here).
-    void listsGrowDuringHandOff() {
+    // Rules set while a line is handed over (a session applying new options) take effect from
+    // the next line the worker formats; nothing waits on the hand-off, and no line is lost.
+    void rulesChangedDuringHandOff() {
         TTailOptions Options = BaseOptions(true, false);
         Options.UseKeyword = true;
         Options.Keywords = "hit";
@@ -628,13 +628,15 @@ private slots:
         WriteFile(FPath, "hit\n");
         TRecordingSink Sink;
         auto Worker = Start(Options, Sink);
+        Options.Keywords = "more";
         Sink.OnSubLine = [&] {
-            Worker->AddKeyword("more");
-            Worker->AddFilter("less");
+            Worker->SetRules(std::make_shared<const TLineRules>(LineRulesFrom(Options)));
         };
         QTRY_COMPARE_WITH_TIMEOUT(Sink.SubLines.size(), 1, Bound);
-        QCOMPARE(Worker->Keywords(), (ByteList{"hit", "more"}));
-        QCOMPARE(Worker->Filters(), ByteList{"less"});
+        AppendToFile(FPath, "hit more\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.SubLineTexts(), (ByteList{"hit|0|3", "hit more|4|4"}),
+                                  Bound);
+        QCOMPARE(Sink.MainLines, (ByteList{"hit", "hit more"}));
     }
 
     void numberThenDateTime() {
@@ -653,47 +655,6 @@ private slots:
         QVERIFY(Stamp.isValid());
         // Local time, not UTC: the stamp lies close to the local clock.
         QVERIFY(qAbs(Stamp.secsTo(QDateTime::currentDateTime())) < 600);
-    }
-
-    // The worker's active lists, as SetOptions builds them.
-    void activeLists_data() {
-        QTest::addColumn<QByteArray>("Text");
-        QTest::addColumn<QByteArray>("Flags");
-        QTest::addColumn<ByteList>("Expected");
-
-        QTest::newRow("second entry unchecked")
-            << QByteArray("a,b") << QByteArray("10") << ByteList{"a"};
-        QTest::newRow("quoted two words are one entry")
-            << QByteArray("\"two words\",x") << QByteArray("11") << ByteList{"two words", "x"};
-        QTest::newRow("unquoted two words are two entries")
-            << QByteArray("two words") << QByteArray("11") << ByteList{"two", "words"};
-        QTest::newRow("checked empty entry never used")
-            << QByteArray("a,,b") << QByteArray("111") << ByteList{"a", "b"};
-        QByteArray Many;
-        ByteList First256;
-        for (int I = 0; I < 300; ++I) {
-            Many += (I ? "," : "") + QByteArray("k") + QByteArray::number(I);
-            if (I < MaxKeywordFlags)
-                First256 << "k" + QByteArray::number(I);
-        }
-        QTest::newRow("300 checked, first 256 used")
-            << Many << QByteArray(MaxKeywordFlags, '1') << First256;
-    }
-    void activeLists() {
-        QFETCH(QByteArray, Text);
-        QFETCH(QByteArray, Flags);
-        QFETCH(ByteList, Expected);
-
-        TTailOptions Options;
-        Options.Keywords = Text;
-        Options.Filter = Text;
-        SetFlags(Options.KeywordFlags, Flags);
-        SetFlags(Options.FilterFlags, Flags);
-        TRecordingSink Sink;
-        TTailThread Worker(FPath, &Sink);
-        Worker.SetOptions(Options);
-        QCOMPARE(Worker.Keywords(), Expected);
-        QCOMPARE(Worker.Filters(), Expected);
     }
 
     // What the worker ends up with for poll interval and detection, after a line has been
