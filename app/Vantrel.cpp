@@ -1,9 +1,7 @@
-// Program entry of Vantrel: the command line, then the application, the main window, the
-// hidden dialogs, and the event loop until the main window closes.
+// Program entry of Vantrel: the command line, then the application, the main window (which
+// makes its hidden dialogs), and the event loop until the main window closes.
 
 #include "app/CommandLine.h"
-#include "dialogs/FindDialog.h"
-#include "dialogs/TailOptionDialog.h"
 #include "gui/Application.h"
 #include "mainform/MainForm.h"
 #include "platform/PipeStream.h"
@@ -57,15 +55,8 @@ int main(int argc, char* argv[]) {
         // Qt's own options or "--".
         Form.SetCommandLine(CommandLine.File.isEmpty() ? QStringList()
                                                        : QStringList{CommandLine.File});
-        // Hidden dialogs that live as long as the main window: the options dialog, then the
-        // find dialog. No about box is kept: the about command makes a new one for each
-        // opening, so its memory figures are fresh.
-        CreateTailOptionForm(&Form);
-        TdlgFind FindDialog(&Form);
-        dlgFind = &FindDialog;
         Form.show();
         Result = QApplication::exec();
-        dlgFind = nullptr;
     });
     return Result;
 }

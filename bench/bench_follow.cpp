@@ -11,6 +11,7 @@
 #include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -94,8 +95,8 @@ void ShowWindow(TMainForm& Form, const TTailOptions& Options) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::processEvents();
     // The burst with its prefixes is larger than a pane holds by default.
-    Form.MainEditor->SetCapacity(64 * 1024 * 1024);
-    Form.SubEditor->SetCapacity(64 * 1024 * 1024);
+    MainEditorOf(Form)->SetCapacity(64 * 1024 * 1024);
+    SubEditorOf(Form)->SetCapacity(64 * 1024 * 1024);
 }
 
 // Records the longest time between two turns of the event loop while it lives.
@@ -138,7 +139,7 @@ void RunFor(int Ms) {
 }
 
 bool Shown(const TMainForm& Form, int Lines) {
-    return Form.MainEditor->TextLength() > 0 && Form.MainEditor->LineCount() >= Lines;
+    return MainEditorOf(Form)->TextLength() > 0 && MainEditorOf(Form)->LineCount() >= Lines;
 }
 
 // Inserts the burst's lines, formatted as the worker formats them, straight into two shown
@@ -187,8 +188,8 @@ double Ceiling(int Lines) {
     Timer.start();
     for (int From = 0; From < Lines; From += 1000) {
         const int To = std::min(Lines, From + 1000);
-        Insert(Form.MainEditor, From, To, false);
-        Insert(Form.SubEditor, From, To, true);
+        Insert(MainEditorOf(Form), From, To, false);
+        Insert(SubEditorOf(Form), From, To, true);
         QApplication::processEvents();
     }
     QApplication::processEvents();
@@ -225,7 +226,7 @@ TBurst EndToEnd(const QString& Path, int Lines) {
         Result.LongestGapMs = Gaps.Longest;
     }
     Result.Rate = Lines / (Timer.nsecsElapsed() / 1e9);
-    Result.SubLines = Form.SubEditor->LineCount();
+    Result.SubLines = SubEditorOf(Form)->LineCount();
     Form.StopTail();
     return Result;
 }
@@ -236,13 +237,13 @@ void StopDuringBurst(const QString& Path, int Lines) {
     ShowWindow(Form, BurstOptions());
     StartBurst(Form, Path, Lines);
     RunUntil([&] { return Shown(Form, Lines / 10); }, 900000);
-    const int Before = Form.MainEditor->LineCount();
+    const int Before = MainEditorOf(Form)->LineCount();
     const Clock::time_point Start = Clock::now();
-    Form.TailEndCmd->Execute();
+    ControlOf<TAction>(Form, "TailEndCmd")->Execute();
     const double Ms = MsSince(Start);
     std::printf("stop during the burst (at line %d of %d): %.1f ms, %d more lines shown "
                 "(goal <= 100 ms)\n",
-                Before, Lines, Ms, Form.MainEditor->LineCount() - Before);
+                Before, Lines, Ms, MainEditorOf(Form)->LineCount() - Before);
 }
 
 // Closes the window while 50,000 lines wait to be shown; the settings must still be saved.
@@ -262,7 +263,7 @@ void CloseWithBacklog(const QString& Folder, int Waiting) {
     Form.close();
     const double Ms = MsSince(Start);
     std::printf("close with %d lines waiting: %.1f ms, %d shown, settings %s (goal <= 1 s)\n",
-                Waiting, Ms, Form.MainEditor->LineCount(),
+                Waiting, Ms, MainEditorOf(Form)->LineCount(),
                 QFileInfo::exists(Settings) ? "saved" : "NOT saved");
     SetSettingsFileName(QString());
 }
@@ -360,8 +361,8 @@ void DetectionLatency(const QString& Folder, int Writes) {
     ShowWindow(Form, Options);
     QByteArray Expected;
     Clock::time_point Arrived;
-    QObject::connect(Form.MainEditor, &TRichEdit::Change, [&] {
-        if (Form.MainEditor->document()->lastBlock().text().toUtf8() == Expected)
+    QObject::connect(MainEditorOf(Form), &TRichEdit::Change, [&] {
+        if (MainEditorOf(Form)->document()->lastBlock().text().toUtf8() == Expected)
             Arrived = Clock::now();
     });
     Form.TailFile(Path);

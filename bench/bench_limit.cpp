@@ -15,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
 #include "tail/TailSettings.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -167,7 +168,7 @@ void Follower(long long Lines, int Percent, long long Step) {
     RunUntil([&] { return Form.TailThread() && Form.TailThread()->PollCount() > 0; }, 5000);
     std::printf("follower: %lld lines of 80 characters, %d %% keyword lines, limit %d lines "
                 "per pane\n",
-                Lines, Percent, Form.MainEditor->MaxLines());
+                Lines, Percent, MainEditorOf(Form)->MaxLines());
     std::printf("  %10s %12s %12s %12s %12s\n", "lines", "memory MiB", "upper lines", "lower lines",
                 "us per line");
     const long long Start = ResidentBytes();
@@ -199,7 +200,7 @@ void Follower(long long Lines, int Percent, long long Step) {
                 First = Us;
             Last = Us;
             std::printf("  %10lld %12.1f %12d %12d %12.1f\n", Written, MiB(ResidentBytes()),
-                        Form.MainEditor->LineCount(), Form.SubEditor->LineCount(), Us);
+                        MainEditorOf(Form)->LineCount(), SubEditorOf(Form)->LineCount(), Us);
             std::fflush(stdout);
             Timer.restart();
         }
@@ -242,7 +243,7 @@ void BigFileEnd(int Megabytes) {
     TTailOptions Options = FollowOptions(0);
     Options.AllOutput = true;
     ShowWindow(Form, Options);
-    TRichEdit* Pane = Form.MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     const QString LastLine = QStringLiteral("[%1] ").arg(Lines);
     const long long Expected = std::min<long long>(Lines, Pane->MaxLines());
     QElapsedTimer Timer;

@@ -5,6 +5,7 @@
 
 #include "mainform/MainForm.h"
 #include "platform/CodePage.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,7 +103,7 @@ void ThroughTheWindow(int Lines, int Every, const char* Label) {
     Form.TailFile(Name);
     Last = Clock::now();
     Tick.start();
-    while (Form.MainEditor->LineCount() < Lines || Form.MainEditor->TextLength() == 0) {
+    while (MainEditorOf(Form)->LineCount() < Lines || MainEditorOf(Form)->TextLength() == 0) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         if (Timer.elapsed() > 600000)
             break;
@@ -111,7 +112,7 @@ void ThroughTheWindow(int Lines, int Every, const char* Label) {
     const double Seconds = Timer.nsecsElapsed() / 1e9;
     std::printf("window, %s keyword lines: %d lines in %.2f s, %.0f lines/s, %d in the lower "
                 "pane, longest event-loop gap %.1f ms\n",
-                Label, Lines, Seconds, Lines / Seconds, int(Form.SubEditor->Lines().size()),
+                Label, Lines, Seconds, Lines / Seconds, int(SubEditorOf(Form)->Lines().size()),
                 LongestGapMs);
     Form.StopTail();
 }

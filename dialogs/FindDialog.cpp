@@ -13,8 +13,6 @@
 #include <QScreen>
 #include <QWindow>
 
-TdlgFind* dlgFind = nullptr;
-
 namespace {
 
 // The dialog's face at a character height in pixels.
@@ -120,10 +118,7 @@ TdlgFind::TdlgFind(QWidget* Parent)
     FormCreate();
 }
 
-TdlgFind::~TdlgFind() {
-    if (dlgFind == this)
-        dlgFind = nullptr;
-}
+TdlgFind::~TdlgFind() = default;
 
 void TdlgFind::FormCreate() {
     FCurrentField = txtKeyword;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The find dialog: a small modeless, always-on-top window that searches one rich-text pane
-// forward or backward for a keyword. One instance lives for the whole run; closing it only
-// hides it, so the keyword, its history and the options keep their state between openings.
+// forward or backward for a keyword. The main window keeps one for as long as it lives;
+// closing it only hides it, so the keyword, its history and the options keep their state
+// between openings.
 
 #include "pane/RichEdit.h"
 
@@ -87,6 +88,3 @@ private:
     QPointer<TRichEdit> FTargetEditor;
     QComboBox* FCurrentField = nullptr;
 };
-
-// The one find dialog of the program, created hidden at start by the program entry.
-extern TdlgFind* dlgFind;

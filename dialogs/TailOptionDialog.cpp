@@ -17,12 +17,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-TfrmTailOption* frmTailOption = nullptr;
-
-void CreateTailOptionForm(QWidget* Owner) {
-    frmTailOption = new TfrmTailOption(Owner);
-}
-
 namespace {
 
 using platform::DesignFont;
@@ -95,6 +89,7 @@ TfrmTailOption::TfrmTailOption(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       FLastColor(Qt::black) {
+    setObjectName(QStringLiteral("frmTailOption"));
     setWindowTitle(QStringLiteral("ファイル追尾オプション"));
     // 28 pixels taller than the pages need for their groups, for the line limit's row.
     setFixedSize(432, 356);
@@ -114,10 +109,7 @@ TfrmTailOption::TfrmTailOption(QWidget* Parent)
     setTabOrder(btnOk, pgcOptions);
 }
 
-TfrmTailOption::~TfrmTailOption() {
-    if (frmTailOption == this)
-        frmTailOption = nullptr;
-}
+TfrmTailOption::~TfrmTailOption() = default;
 
 void TfrmTailOption::CreateGeneralPage() {
     tabOption1 = new QWidget;

@@ -148,8 +148,3 @@ private:
 
     QColor FLastColor; // last colour confirmed in the colour dialog; black at first
 };
-
-// The one options dialog of the program, created hidden at start by CreateTailOptionForm and
-// owned by Owner (the main window).
-extern TfrmTailOption* frmTailOption;
-void CreateTailOptionForm(QWidget* Owner);

@@ -4,6 +4,8 @@
 #include "mainform/MainForm.h"
 
 #include "commands/ShortcutRouter.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/TailOptionDialog.h"
 #include "gui/Application.h"
 #include "gui/CenterOnScreen.h"
 #include "tail/FollowSource.h"
@@ -35,6 +37,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
     // The designed client area is 739 x 448 under the menu bar (747 x 502 with a frame).
     resize(739, 448 + MainMenu->sizeHint().height());
     FormCreate();
+    CreateDialogs();
+}
+
+void TMainForm::CreateDialogs() {
+    // Hidden until asked for: the options dialog, then the find dialog. No about box is kept:
+    // the about command makes a new one for each opening, so its memory figures are fresh.
+    frmTailOption = new TfrmTailOption(this);
+    dlgFind = new TdlgFind(this);
 }
 
 TMainForm::~TMainForm() {

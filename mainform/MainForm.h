@@ -1,8 +1,10 @@
 #pragma once
 
 // The main window: two rich-text panes (every followed line above, keyword lines below), the
-// tool bar with the formatting controls, the ruler, the status bar, the command table, and at
-// most one tail worker. Its implementation is split by concern over the MainForm*.cpp files.
+// tool bar with the formatting controls, the ruler, the status bar and the command table, over
+// a tail session (FollowSession.h) whose view it is. It owns its find and options dialogs. Its
+// controls and fields are its own: other code and the tests reach it through the commands and
+// handlers below, and find a control by its object name, which is the design's name for it.
 
 #include "commands/Actions.h"
 #include "dialogs/FileDialog.h"
@@ -12,8 +14,6 @@
 #include "tail/FollowSession.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <memory>
 
 class QActionGroup;
 class QColorDialog;
@@ -31,6 +31,8 @@ class TShortcutRouter;
 class TSplitter;
 class TStatusBar;
 class TUpDown;
+class TdlgFind;
+class TfrmTailOption;
 
 // The document name while no file has been opened or saved.
 inline const QString SUntitled = QStringLiteral("(無題)");
@@ -43,36 +45,208 @@ public:
     explicit TMainForm(QWidget* Parent = nullptr);
     ~TMainForm() override;
 
-    // ---- Controls (layout: MainFormLayout.cpp) ----
-    QWidget* StandardToolBar = nullptr;
+    // ---- State ----
+    // The document's name: the followed file, the name it was last saved under, or "(無題)".
+    const QString& FileName() const { return FFileName; }
+    // The pane that last had the focus; the edit commands and search act on it.
+    TRichEdit* ActiveEditor() const { return FActiveEditor; }
+    // The tail session: what is followed, the worker, the options of the next start.
+    const TFollowSession& Session() const { return FSession; }
+    // The options the next tail session starts with.
+    const TTailOptions& TailOptions() const { return FSession.TailOptions(); }
+    // Replaces the options as the options dialog does: they take effect at the next start,
+    // never in a running worker.
+    void SetTailOptions(const TTailOptions& Options) { FSession.SetTailOptions(Options); }
+    // The running worker; null while no session runs.
+    const TTailThread* TailThread() const { return FSession.TailThread(); }
+    // Replaces the program's command line, whose first argument FormShow follows.
+    void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
+    // The encoding chosen for the followed file (Auto: detected), and the one a newly opened
+    // file starts with (the settings file's "[Tail] Encoding").
+    platform::TEncoding EncodingChoice() const { return FSession.EncodingChoice(); }
+    platform::TEncoding DefaultEncoding() const { return FSession.DefaultEncoding(); }
+    // True while a ruler marker is being dragged.
+    bool MarkerDragging() const { return FMarkerDragging; }
+    // The sixteen 16 x 16 images shared by the tool bar, the menus and the actions.
+    const QList<QIcon>& Images() const { return ToolbarImages; }
+
+    // ---- Lifecycle ----
+    void FormCreate();
+    void FormShow();
+    void SetFileName(const QString& Name);
+    void ShowModified(bool Flag);
+    void RichEditChange(QObject* Sender);
+    void ShowHint(const QString& Hint);
+    void MainEditorEnter(QObject* Sender);
+    void SubEditorEnter(QObject* Sender);
+    void FillRulerTicks();
+
+    // ---- Command table ----
+    void ActionList2Update(TAction* Action, bool& Handled);
+    // Updates every action as the application does when idle: the list's update handler,
+    // then the disabling of enabled actions without a handler.
+    void UpdateActions();
+
+    // ---- Tail sessions: thin calls into the session ----
+    void FileOpen(QObject* Sender);
+    // Files dropped on the window: the first one is opened after the save question.
+    void DropFiles(const QStringList& Names);
+    void OpenFile(const QString& Name);
+    void TailFile(const QString& Name);
+    void TailStartCmdExecute(QObject* Sender);
+    void TailEndCmdExecute(QObject* Sender);
+    void StartTail(bool ClearPanes);
+    bool StopTail();
+    void ResumeTail();
+    // A pane dropped its oldest lines: panel 2 says so, once per session.
+    void RichEditLinesDropped(QObject* Sender);
+    // 文字コード: the encoding the followed file is read in.
+    void miEncodingClick(QObject* Sender);
+
+    // ---- Settings ----
+    void LoadSettings();
+    // Writes what this window changed in the settings since it read them (SettingsValues.h).
+    void SaveSettings();
+    // The settings as the window holds them now, as the settings file keeps them.
+    TSettingsValues CurrentSettings() const;
+    void miTailOptionsClick(QObject* Sender);
+
+    // ---- Search ----
+    void SearchFindExecute(QObject* Sender);
+    void SearchFindNextExecute(QObject* Sender);
+    void SearchFindPrevExecute(QObject* Sender);
+
+    // ---- Document commands ----
+    void FileNew(QObject* Sender);
+    // The save question before a dropped file replaces a modified MainEditor; false when the
+    // user cancelled (the caller then stops silently).
+    bool QuerySaveChanges();
+    void FileSave(QObject* Sender);
+    void FileSaveAs(QObject* Sender);
+    void SaveDocument(const QString& Name);
+    void FilePrint(QObject* Sender);
+    void FileExit(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void EditClearCmdExecute(QObject* Sender);
+    platform::TMsgDlgBtn MessageDlgFocused(const QString& Text, platform::TMsgDlgType Type,
+                                           const platform::TMsgDlgButtons& Buttons,
+                                           platform::TMsgDlgBtn Focus);
+
+    // ---- Edit and view commands ----
+    void EditUndo(QObject* Sender);
+    void EditCut(QObject* Sender);
+    void EditCopy(QObject* Sender);
+    void EditPaste(QObject* Sender);
+    void SelectFont(QObject* Sender);
+    void miWordWarpClick(QObject* Sender);
+    void miEditBGClick(QObject* Sender);
+    void miTopMostClick(QObject* Sender);
+    void SubEditorChange(QObject* Sender);
+
+    // ---- Formatting, ruler and caret ----
+    void SelectionChange(QObject* Sender);
+    TTextAttributes FormattingTarget();
+    void BoldButtonClick(QObject* Sender);
+    void ItalicButtonClick(QObject* Sender);
+    void UnderlineButtonClick(QObject* Sender);
+    void AlignButtonClick(QObject* Sender);
+    void BulletsButtonClick(QObject* Sender);
+    void FontNameChange(QObject* Sender);
+    void FontSizeChange(QObject* Sender);
+    void RulerResize(QObject* Sender);
+    void RulerItemMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                            int X, int Y);
+    void RulerItemMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FirstIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                         int X, int Y);
+    void LeftIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                        int Y);
+    void RightIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                         int X, int Y);
+    void ShowCaretPosition();
+    void LoadFontNames();
+    void FormResize(QObject* Sender);
+    void FormPaint(QObject* Sender);
+
+    // ---- About ----
+    void HelpAbout(QObject* Sender);
+
+protected:
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    // ---- The session's view ----
+    void SourceOpened(const QString& Name, const QString& DocumentName) override;
+    void ClearPanes() override;
+    void SessionStarting(std::int32_t MaxLines) override;
+    void AddLines(const TTailBatch& Batch) override;
+    void ShowState(TFollowState State) override;
+    // Shows the encoding in use in status panel 3 and checks the chosen item.
+    void ShowEncoding(platform::TEncoding InUse, platform::TEncoding Choice) override;
+    void ShowWarning(const QString& Text) override;
+    void ShowFailure(const QString& Text) override;
+
+    // ---- Building the window ----
+    void CreateControls();
+    void CreateToolBar();
+    void CreateRuler();
+    void CreateDialogs();
+    void LoadImages();
+    void CreateActions();
+    void CreateMenus();
+    void CreateEncodingMenu();
+    void BindEvents();
+    TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
+                       const QString& Caption, const QKeySequence& Key, int Image,
+                       const QString& Hint, TAction::THandler Handler);
+    TAction* NewItem(QMenu* Menu, const QString& Name, TAction* Link);
+    // A menu item of its own (not bound to Command, so always enabled) that takes Command's
+    // caption, image, shortcut, hint and handler.
+    TAction* NewOwnItem(QMenu* Menu, const QString& Name, const TAction* Command);
+    void NewSeparator(QMenu* Menu, const QString& Name);
+
+    // ---- Helpers of the commands ----
+    // Asks for UpdateActions at the next idle moment of the event loop.
+    void ScheduleActionUpdate();
+    // True while the document has no name of its own to save under: "(無題)", or standard
+    // input's "標準入力", which names no file.
+    bool DocumentUnnamed() const;
+    void SetTopMost(QWidget* Window, bool TopMost);
+    // Gives SubEditor the default text's face, size and colour of MainEditor: the panes share
+    // their default text, as the settings file keeps it.
+    void ShareDefaultLook();
+    void ScrollToEnd(TRichEdit* Pane);
+    void ApplyTextMargins();
+
+    // ---- Controls ----
     QToolButton* ToolButton1 = nullptr; // new file, hidden
     QToolButton* OpenButton = nullptr;
     QToolButton* SaveButton = nullptr;
     QToolButton* PrintButton = nullptr;
-    QWidget* ToolButton5 = nullptr; // divider
     QToolButton* CutButton = nullptr;
     QToolButton* CopyButton = nullptr;
     QToolButton* PasteButton = nullptr;
     QToolButton* UndoButton = nullptr;
-    QWidget* ToolButton4 = nullptr; // divider
     QToolButton* ClearButton = nullptr;
-    QWidget* ToolButton10 = nullptr; // blank separator
+    QWidget* StandardToolBar = nullptr;
     QComboBox* FontName = nullptr;
-    QWidget* ToolButton11 = nullptr; // blank separator
     QLineEdit* FontSize = nullptr;
     TUpDown* UpDown1 = nullptr;
-    QWidget* ToolButton2 = nullptr; // blank separator
     QToolButton* BoldButton = nullptr;
     QToolButton* ItalicButton = nullptr;
     QToolButton* UnderlineButton = nullptr;
-    QWidget* ToolButton16 = nullptr; // divider
     // The three alignment buttons show the checkable actions of AlignGroup, which keeps one
     // of them down; an action's data is its alignment (0 left, 1 right, 2 centre).
     QActionGroup* AlignGroup = nullptr;
     QToolButton* LeftAlign = nullptr;
     QToolButton* CenterAlign = nullptr;
     QToolButton* RightAlign = nullptr;
-    QWidget* ToolButton20 = nullptr; // divider
     QToolButton* BulletsButton = nullptr;
 
     TRulerPanel* Ruler = nullptr;
@@ -98,8 +272,13 @@ public:
     QPrinter* Printer = nullptr;
     TFontDialog* FontDialog1 = nullptr;
     QColorDialog* ColorDialog1 = nullptr;
+    // Created hidden with the window and kept until it closes, so that they keep what they
+    // were left with (the find dialog's keyword and history, the options dialog's add boxes
+    // and last colour) from one opening to the next.
+    TfrmTailOption* frmTailOption = nullptr;
+    TdlgFind* dlgFind = nullptr;
 
-    // ---- Command table (MainFormCommands.cpp) ----
+    // ---- Command table ----
     TActionList ActionList1{QStringLiteral("ActionList1")};
     TActionList ActionList2{QStringLiteral("ActionList2")};
     TActionList ActionList3{QStringLiteral("ActionList3")};
@@ -122,13 +301,13 @@ public:
     TAction* SearchFindPrev = nullptr;
     TAction* SearchReplace = nullptr;
 
+    // The menus. Separators are named items of their menus (N1 …), never read again.
     QMenuBar* MainMenu = nullptr;
     QMenu* FileMenu = nullptr;
     TAction* FileNewItem = nullptr;
     TAction* FileOpenItem = nullptr;
     TAction* FileSaveItem = nullptr;
     TAction* FileSaveAsItem = nullptr;
-    TAction* N6 = nullptr;
     TAction* miTailStart = nullptr;
     TAction* miTailEnd = nullptr;
     // 文字コード: the encoding the followed file is read in, one radio item per choice
@@ -142,31 +321,23 @@ public:
     TAction* miEncodingUtf16LE = nullptr;
     TAction* miEncodingUtf16BE = nullptr;
     TAction* miEncodingSystem = nullptr;
-    TAction* N1 = nullptr;
     TAction* FilePrintItem = nullptr;
-    TAction* N4 = nullptr;
     TAction* FileExitItem = nullptr;
     QMenu* EditMenu = nullptr;
     TAction* EditUndoItem = nullptr;
-    TAction* N2 = nullptr;
     TAction* EditCutItem = nullptr;
     TAction* EditCopyItem = nullptr;
     TAction* EditPasteItem = nullptr;
-    TAction* N5 = nullptr;
     TAction* miClear = nullptr;
-    TAction* N7 = nullptr;
     TAction* Font1 = nullptr;
     TAction* miWordWarp = nullptr;
     QMenu* Find = nullptr;
     TAction* miFind = nullptr;
-    TAction* N21 = nullptr;
     TAction* miFindNext = nullptr;
     TAction* miFindPrev = nullptr;
-    TAction* N22 = nullptr;
     TAction* miReplace = nullptr;
     QMenu* ToolMenu = nullptr;
     TAction* miTailOptions = nullptr;
-    TAction* N3 = nullptr;
     TAction* B1 = nullptr;
     TAction* miTopMost = nullptr;
     QMenu* HelpMenu = nullptr;
@@ -174,186 +345,10 @@ public:
 
     QMenu* PopupMenu = nullptr;
     TAction* pmUndo = nullptr;
-    TAction* N10 = nullptr;
     TAction* pmCut = nullptr;
     TAction* pmCopy = nullptr;
     TAction* pmPaste = nullptr;
-    TAction* N11 = nullptr;
     TAction* pmFont = nullptr;
-
-    // ---- State (kept in the private F fields below; read and set through these) ----
-    // The document's name: the followed file, the name it was last saved under, or "(無題)".
-    const QString& FileName() const { return FFileName; }
-    // The pane that last had the focus; the edit commands and search act on it.
-    TRichEdit* ActiveEditor() const { return FActiveEditor; }
-    // The tail session: what is followed, the worker, the options of the next start.
-    const TFollowSession& Session() const { return FSession; }
-    // The options the next tail session starts with.
-    const TTailOptions& TailOptions() const { return FSession.TailOptions(); }
-    // Replaces the options as the options dialog does: they take effect at the next start,
-    // never in a running worker.
-    void SetTailOptions(const TTailOptions& Options) { FSession.SetTailOptions(Options); }
-    // The running worker; null while no session runs.
-    const TTailThread* TailThread() const { return FSession.TailThread(); }
-    // Replaces the program's command line, whose first argument FormShow follows.
-    void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
-    // The encoding chosen for the followed file (Auto: detected), and the one a newly opened
-    // file starts with (the settings file's "[Tail] Encoding").
-    platform::TEncoding EncodingChoice() const { return FSession.EncodingChoice(); }
-    platform::TEncoding DefaultEncoding() const { return FSession.DefaultEncoding(); }
-    // True while a ruler marker is being dragged.
-    bool MarkerDragging() const { return FMarkerDragging; }
-
-    // ---- Lifecycle (MainForm.cpp) ----
-    void FormCreate();
-    void FormShow();
-    void SetFileName(const QString& Name);
-    void ShowModified(bool Flag);
-    void RichEditChange(QObject* Sender);
-    void ShowHint(const QString& Hint);
-    void MainEditorEnter(QObject* Sender);
-    void SubEditorEnter(QObject* Sender);
-    void FillRulerTicks();
-
-    // ---- Command table (MainFormCommands.cpp) ----
-    void ActionList2Update(TAction* Action, bool& Handled);
-    // Updates every action as the application does when idle: the list's update handler,
-    // then the disabling of enabled actions without a handler.
-    void UpdateActions();
-    // Asks for UpdateActions at the next idle moment of the event loop.
-    void ScheduleActionUpdate();
-
-    // ---- Tail sessions (MainFormTail.cpp) ----
-    void FileOpen(QObject* Sender);
-    // Files dropped on the window: the first one is opened after the save question.
-    void DropFiles(const QStringList& Names);
-    void OpenFile(const QString& Name);
-    void TailFile(const QString& Name);
-    void TailStartCmdExecute(QObject* Sender);
-    void TailEndCmdExecute(QObject* Sender);
-    void StartTail(bool ClearPanes);
-    bool StopTail();
-    void ResumeTail();
-    // A pane dropped its oldest lines: panel 2 says so, once per session.
-    void RichEditLinesDropped(QObject* Sender);
-
-    // ---- Encoding of the followed file (MainFormEncoding.cpp) ----
-    void miEncodingClick(QObject* Sender);
-
-    // ---- Settings (MainFormSettings.cpp) ----
-    void LoadSettings();
-    // Writes what this window changed in the settings since it read them (SettingsValues.h).
-    void SaveSettings();
-    // The settings as the window holds them now, as the settings file keeps them.
-    TSettingsValues CurrentSettings() const;
-    void miTailOptionsClick(QObject* Sender);
-
-    // ---- Search (MainFormSearch.cpp) ----
-    void SearchFindExecute(QObject* Sender);
-    void SearchFindNextExecute(QObject* Sender);
-    void SearchFindPrevExecute(QObject* Sender);
-
-    // ---- Document commands (MainFormDocument.cpp) ----
-    void FileNew(QObject* Sender);
-    // The save question before a dropped file replaces a modified MainEditor; false when the
-    // user cancelled (the caller then stops silently).
-    bool QuerySaveChanges();
-    void FileSave(QObject* Sender);
-    void FileSaveAs(QObject* Sender);
-    void SaveDocument(const QString& Name);
-    // True while the document has no name of its own to save under: "(無題)", or standard
-    // input's "標準入力", which names no file.
-    bool DocumentUnnamed() const;
-    void FilePrint(QObject* Sender);
-    void FileExit(QObject* Sender);
-    void FormCloseQuery(QObject* Sender, bool& CanClose);
-    void EditClearCmdExecute(QObject* Sender);
-    platform::TMsgDlgBtn MessageDlgFocused(const QString& Text, platform::TMsgDlgType Type,
-                                           const platform::TMsgDlgButtons& Buttons,
-                                           platform::TMsgDlgBtn Focus);
-
-    // ---- Edit and view commands (MainFormEdit.cpp) ----
-    void EditUndo(QObject* Sender);
-    void EditCut(QObject* Sender);
-    void EditCopy(QObject* Sender);
-    void EditPaste(QObject* Sender);
-    void SelectFont(QObject* Sender);
-    void miWordWarpClick(QObject* Sender);
-    void miEditBGClick(QObject* Sender);
-    void miTopMostClick(QObject* Sender);
-    void SetTopMost(QWidget* Window, bool TopMost);
-    // Gives SubEditor the default text's face, size and colour of MainEditor: the panes share
-    // their default text, as the settings file keeps it.
-    void ShareDefaultLook();
-    void SubEditorChange(QObject* Sender);
-    void ScrollToEnd(TRichEdit* Pane);
-
-    // ---- Formatting, ruler and caret (MainFormFormat.cpp) ----
-    void SelectionChange(QObject* Sender);
-    TTextAttributes FormattingTarget();
-    void BoldButtonClick(QObject* Sender);
-    void ItalicButtonClick(QObject* Sender);
-    void UnderlineButtonClick(QObject* Sender);
-    void AlignButtonClick(QObject* Sender);
-    void BulletsButtonClick(QObject* Sender);
-    void FontNameChange(QObject* Sender);
-    void FontSizeChange(QObject* Sender);
-    void RulerResize(QObject* Sender);
-    void RulerItemMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                            int X, int Y);
-    void RulerItemMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
-    void FirstIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                         int X, int Y);
-    void LeftIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                        int Y);
-    void RightIndMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                         int X, int Y);
-    void ApplyTextMargins();
-    void ShowCaretPosition();
-    void LoadFontNames();
-    void FormResize(QObject* Sender);
-    void FormPaint(QObject* Sender);
-
-    // ---- About (MainFormAbout.cpp) ----
-    void HelpAbout(QObject* Sender);
-
-protected:
-    bool event(QEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
-    void paintEvent(QPaintEvent* Event) override;
-    void dragEnterEvent(QDragEnterEvent* Event) override;
-    void dropEvent(QDropEvent* Event) override;
-
-private:
-    // The session's view (MainFormTail.cpp, MainFormEncoding.cpp).
-    void SourceOpened(const QString& Name, const QString& DocumentName) override;
-    void ClearPanes() override;
-    void SessionStarting(std::int32_t MaxLines) override;
-    void AddLines(const TTailBatch& Batch) override;
-    void ShowState(TFollowState State) override;
-    // Shows the encoding in use in status panel 3 and checks the chosen item.
-    void ShowEncoding(platform::TEncoding InUse, platform::TEncoding Choice) override;
-    void ShowWarning(const QString& Text) override;
-    void ShowFailure(const QString& Text) override;
-
-    // MainFormLayout.cpp
-    void CreateControls();
-    void CreateToolBar();
-    void CreateRuler();
-    void LoadImages();
-    // MainFormCommands.cpp
-    void CreateActions();
-    void CreateMenus();
-    void CreateEncodingMenu();
-    void BindEvents();
-
-    TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
-                       const QString& Caption, const QKeySequence& Key, int Image,
-                       const QString& Hint, TAction::THandler Handler);
-    TAction* NewItem(QMenu* Menu, const QString& Name, TAction* Link);
-    TAction* NewSeparator(QMenu* Menu, const QString& Name);
 
     // ---- State ----
     // The program's command line (arguments after the program name); FormShow follows the

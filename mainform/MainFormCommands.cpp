@@ -40,11 +40,21 @@ TAction* TMainForm::NewItem(QMenu* Menu, const QString& Name, TAction* Link) {
     return Item;
 }
 
-TAction* TMainForm::NewSeparator(QMenu* Menu, const QString& Name) {
+TAction* TMainForm::NewOwnItem(QMenu* Menu, const QString& Name, const TAction* Command) {
+    TAction* Item = NewItem(Menu, Name, nullptr);
+    Item->SetCaption(Command->Caption());
+    if (Command->ImageIndex() >= 0)
+        Item->SetImageIndex(Command->ImageIndex(), ToolbarImages.value(Command->ImageIndex()));
+    Item->SetShortCut(Command->ShortCut());
+    Item->SetHint(Command->Hint());
+    Item->OnExecute = Command->OnExecute;
+    return Item;
+}
+
+void TMainForm::NewSeparator(QMenu* Menu, const QString& Name) {
     auto* Item = new TAction(Name, Menu);
     Item->setSeparator(true);
     Menu->addAction(Item);
-    return Item;
 }
 
 // Binds a member handler taking the sender.
@@ -157,34 +167,27 @@ void TMainForm::CreateMenus() {
     FileOpenItem = NewItem(FileMenu, QStringLiteral("FileOpenItem"), FileOpenCmd);
     FileSaveItem = NewItem(FileMenu, QStringLiteral("FileSaveItem"), FileSaveCmd);
     FileSaveAsItem = NewItem(FileMenu, QStringLiteral("FileSaveAsItem"), FileSaveAsCmd);
-    N6 = NewSeparator(FileMenu, QStringLiteral("N6"));
+    NewSeparator(FileMenu, QStringLiteral("N6"));
     miTailStart = NewItem(FileMenu, QStringLiteral("miTailStart"), TailStartCmd);
     miTailEnd = NewItem(FileMenu, QStringLiteral("miTailEnd"), TailEndCmd);
     miTailEnd->setEnabled(false);
     CreateEncodingMenu();
-    N1 = NewSeparator(FileMenu, QStringLiteral("N1"));
+    NewSeparator(FileMenu, QStringLiteral("N1"));
     FilePrintItem = NewItem(FileMenu, QStringLiteral("FilePrintItem"), FilePrintCmd);
-    N4 = NewSeparator(FileMenu, QStringLiteral("N4"));
+    NewSeparator(FileMenu, QStringLiteral("N4"));
     FileExitItem = NewItem(FileMenu, QStringLiteral("FileExitItem"), FileExitCmd);
 
     EditMenu = Menu(QStringLiteral("EditMenu"), QStringLiteral("編集(&E)"));
-    EditUndoItem = Own(EditMenu, QStringLiteral("EditUndoItem"), QStringLiteral("元に戻す(&U)"), 4,
-                       QKeySequence(Qt::CTRL | Qt::Key_Z),
-                       QStringLiteral("元に戻す|編集を元に戻します。"), HANDLER(EditUndo));
-    N2 = NewSeparator(EditMenu, QStringLiteral("N2"));
-    EditCutItem = Own(EditMenu, QStringLiteral("EditCutItem"), QStringLiteral("切り取り(&T)"), 5,
-                      QKeySequence(Qt::CTRL | Qt::Key_X),
-                      QStringLiteral("切り取り|選択された領域を切り取ります。"), HANDLER(EditCut));
-    EditCopyItem = Own(EditMenu, QStringLiteral("EditCopyItem"), QStringLiteral("コピー(&C)"), 6,
-                       QKeySequence(Qt::CTRL | Qt::Key_C),
-                       QStringLiteral("コピー|選択された領域をコピーします。"), HANDLER(EditCopy));
-    EditPasteItem =
-        Own(EditMenu, QStringLiteral("EditPasteItem"), QStringLiteral("貼り付け(&P)"), 7,
-            QKeySequence(Qt::CTRL | Qt::Key_V),
-            QStringLiteral("貼り付け|クリップボードの内容を貼り付けます。"), HANDLER(EditPaste));
-    N5 = NewSeparator(EditMenu, QStringLiteral("N5"));
+    // The Edit menu's own items are always enabled (not bound to the commands), so the keys
+    // reach them wherever the focus is; they look and act as the commands do.
+    EditUndoItem = NewOwnItem(EditMenu, QStringLiteral("EditUndoItem"), EditUndoCmd);
+    NewSeparator(EditMenu, QStringLiteral("N2"));
+    EditCutItem = NewOwnItem(EditMenu, QStringLiteral("EditCutItem"), EditCutCmd);
+    EditCopyItem = NewOwnItem(EditMenu, QStringLiteral("EditCopyItem"), EditCopyCmd);
+    EditPasteItem = NewOwnItem(EditMenu, QStringLiteral("EditPasteItem"), EditPasteCmd);
+    NewSeparator(EditMenu, QStringLiteral("N5"));
     miClear = NewItem(EditMenu, QStringLiteral("miClear"), EditClearCmd);
-    N7 = NewSeparator(EditMenu, QStringLiteral("N7"));
+    NewSeparator(EditMenu, QStringLiteral("N7"));
     Font1 = NewItem(EditMenu, QStringLiteral("Font1"), EditFontCmd);
     miWordWarp = Own(EditMenu, QStringLiteral("miWordWarp"), QStringLiteral("右端で折り返す"), -1,
                      {}, QStringLiteral("右端で折り返す|文字列を右端で折り返します。"),
@@ -193,17 +196,17 @@ void TMainForm::CreateMenus() {
 
     Find = Menu(QStringLiteral("Find"), QStringLiteral("検索(&S)"));
     miFind = NewItem(Find, QStringLiteral("miFind"), SearchFind);
-    N21 = NewSeparator(Find, QStringLiteral("N21"));
+    NewSeparator(Find, QStringLiteral("N21"));
     miFindNext = NewItem(Find, QStringLiteral("miFindNext"), SearchFindNext);
     miFindPrev = NewItem(Find, QStringLiteral("miFindPrev"), SearchFindPrev);
-    N22 = NewSeparator(Find, QStringLiteral("N22"));
+    NewSeparator(Find, QStringLiteral("N22"));
     miReplace = NewItem(Find, QStringLiteral("miReplace"), SearchReplace);
 
     ToolMenu = Menu(QStringLiteral("ToolMenu"), QStringLiteral("ツール(&T)"));
     miTailOptions =
         Own(ToolMenu, QStringLiteral("miTailOptions"), QStringLiteral("ファイル追尾の設定(&L)"), -1,
             {}, QString(), HANDLER(miTailOptionsClick));
-    N3 = NewSeparator(ToolMenu, QStringLiteral("N3"));
+    NewSeparator(ToolMenu, QStringLiteral("N3"));
     B1 = Own(ToolMenu, QStringLiteral("B1"), QStringLiteral("背景色の設定(&B)"), -1, {}, QString(),
              HANDLER(miEditBGClick));
     miTopMost = Own(ToolMenu, QStringLiteral("miTopMost"), QStringLiteral("最前面表示にする(&T)"),
@@ -220,11 +223,11 @@ void TMainForm::CreateMenus() {
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     connect(PopupMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
     pmUndo = NewItem(PopupMenu, QStringLiteral("pmUndo"), EditUndoCmd);
-    N10 = NewSeparator(PopupMenu, QStringLiteral("N10"));
+    NewSeparator(PopupMenu, QStringLiteral("N10"));
     pmCut = NewItem(PopupMenu, QStringLiteral("pmCut"), EditCutCmd);
     pmCopy = NewItem(PopupMenu, QStringLiteral("pmCopy"), EditCopyCmd);
     pmPaste = NewItem(PopupMenu, QStringLiteral("pmPaste"), EditPasteCmd);
-    N11 = NewSeparator(PopupMenu, QStringLiteral("N11"));
+    NewSeparator(PopupMenu, QStringLiteral("N11"));
     pmFont = NewItem(PopupMenu, QStringLiteral("pmFont"), EditFontCmd);
 
     for (QMenu* M : {FileMenu, EditMenu, Find, ToolMenu, HelpMenu, PopupMenu}) {

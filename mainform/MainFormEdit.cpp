@@ -21,16 +21,16 @@
 namespace {
 
 // The find dialog's current field while the dialog is shown; the edit commands act on it then.
-QComboBox* VisibleFindField() {
-    if (dlgFind && dlgFind->isVisible())
-        return dlgFind->CurrentField();
+QComboBox* VisibleFindField(const TdlgFind* Dialog) {
+    if (Dialog->isVisible())
+        return Dialog->CurrentField();
     return nullptr;
 }
 
 } // namespace
 
 void TMainForm::EditUndo(QObject*) {
-    if (QComboBox* Field = VisibleFindField()) {
+    if (QComboBox* Field = VisibleFindField(dlgFind)) {
         if (QLineEdit* Edit = Field->lineEdit())
             Edit->undo();
         return;
@@ -39,7 +39,7 @@ void TMainForm::EditUndo(QObject*) {
 }
 
 void TMainForm::EditCut(QObject*) {
-    if (QComboBox* Field = VisibleFindField()) {
+    if (QComboBox* Field = VisibleFindField(dlgFind)) {
         // The field goes whole to the clipboard, as long as some of it is selected.
         QLineEdit* Edit = Field->lineEdit();
         if (Edit && Edit->selectedText().length() > 0) {
@@ -52,7 +52,7 @@ void TMainForm::EditCut(QObject*) {
 }
 
 void TMainForm::EditCopy(QObject*) {
-    if (QComboBox* Field = VisibleFindField()) {
+    if (QComboBox* Field = VisibleFindField(dlgFind)) {
         QApplication::clipboard()->setText(Field->currentText());
         return;
     }
@@ -60,7 +60,7 @@ void TMainForm::EditCopy(QObject*) {
 }
 
 void TMainForm::EditPaste(QObject*) {
-    if (QComboBox* Field = VisibleFindField()) {
+    if (QComboBox* Field = VisibleFindField(dlgFind)) {
         Field->setEditText(QApplication::clipboard()->text());
         return;
     }

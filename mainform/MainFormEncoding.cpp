@@ -14,6 +14,7 @@ void TMainForm::CreateEncodingMenu() {
     EncodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
     EncodingMenu->menuAction()->setObjectName(QStringLiteral("EncodingMenu"));
     EncodingGroup = new QActionGroup(this);
+    EncodingGroup->setObjectName(QStringLiteral("EncodingGroup"));
     EncodingGroup->setExclusive(true);
     auto Item = [this](const QString& Name, TEncoding Encoding) {
         TAction* Result = NewItem(EncodingMenu, Name, nullptr);

@@ -137,10 +137,9 @@ void TMainForm::CreateToolBar() {
         B->setStatusTip(GetLongHint(Hint));
         return B;
     };
+    // Dividers and blank separators are named children of the tool bar, never read again.
     auto Separator = [this, Row](const QString& Name, int Width, bool Line) {
-        QWidget* W = MakeSeparator(StandardToolBar, Name, Width, Line);
-        Row->addWidget(W);
-        return W;
+        Row->addWidget(MakeSeparator(StandardToolBar, Name, Width, Line));
     };
 
     ToolButton1 = Button(QStringLiteral("ToolButton1"), FileNewCmd);
@@ -148,14 +147,14 @@ void TMainForm::CreateToolBar() {
     OpenButton = Button(QStringLiteral("OpenButton"), FileOpenCmd);
     SaveButton = Button(QStringLiteral("SaveButton"), FileSaveCmd);
     PrintButton = Button(QStringLiteral("PrintButton"), FilePrintCmd);
-    ToolButton5 = Separator(QStringLiteral("ToolButton5"), 8, true);
+    Separator(QStringLiteral("ToolButton5"), 8, true);
     CutButton = Button(QStringLiteral("CutButton"), EditCutCmd);
     CopyButton = Button(QStringLiteral("CopyButton"), EditCopyCmd);
     PasteButton = Button(QStringLiteral("PasteButton"), EditPasteCmd);
     UndoButton = Button(QStringLiteral("UndoButton"), EditUndoCmd);
-    ToolButton4 = Separator(QStringLiteral("ToolButton4"), 7, true);
+    Separator(QStringLiteral("ToolButton4"), 7, true);
     ClearButton = Button(QStringLiteral("ClearButton"), EditClearCmd);
-    ToolButton10 = Separator(QStringLiteral("ToolButton10"), 8, false);
+    Separator(QStringLiteral("ToolButton10"), 8, false);
 
     const QFont BoxFont = DesignFont(QStringLiteral("Default"), 13);
     FontName = new QComboBox(StandardToolBar);
@@ -169,7 +168,7 @@ void TMainForm::CreateToolBar() {
     FontName->setToolTip(QStringLiteral("フォント"));
     FontName->setStatusTip(QStringLiteral("フォントを選択します。"));
     Row->addWidget(FontName);
-    ToolButton11 = Separator(QStringLiteral("ToolButton11"), 8, false);
+    Separator(QStringLiteral("ToolButton11"), 8, false);
 
     FontSize = new QLineEdit(StandardToolBar);
     FontSize->setObjectName(QStringLiteral("FontSize"));
@@ -186,12 +185,12 @@ void TMainForm::CreateToolBar() {
     UpDown1->Increment = 1;
     UpDown1->SetAssociate(FontSize);
     Row->addWidget(UpDown1);
-    ToolButton2 = Separator(QStringLiteral("ToolButton2"), 8, false);
+    Separator(QStringLiteral("ToolButton2"), 8, false);
 
     BoldButton = Toggle(QStringLiteral("BoldButton"), 8, QStringLiteral("太字"));
     ItalicButton = Toggle(QStringLiteral("ItalicButton"), 9, QStringLiteral("斜体"));
     UnderlineButton = Toggle(QStringLiteral("UnderlineButton"), 10, QStringLiteral("下線"));
-    ToolButton16 = Separator(QStringLiteral("ToolButton16"), 8, true);
+    Separator(QStringLiteral("ToolButton16"), 8, true);
     // The alignment buttons show the actions of one exclusive group: one of the three is down
     // once any has been pressed, and pressing the one that is down leaves it down. Each
     // action's data is the alignment it sets.
@@ -214,7 +213,7 @@ void TMainForm::CreateToolBar() {
                         TAlignment::Center);
     RightAlign =
         Align(QStringLiteral("RightAlign"), 13, QStringLiteral("右寄せ"), TAlignment::RightJustify);
-    ToolButton20 = Separator(QStringLiteral("ToolButton20"), 8, true);
+    Separator(QStringLiteral("ToolButton20"), 8, true);
     BulletsButton = Toggle(QStringLiteral("BulletsButton"), 14,
                            QStringLiteral("箇条書き|箇条書きモードに入ります。"));
     Row->addStretch(1);

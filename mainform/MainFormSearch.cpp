@@ -4,16 +4,13 @@
 #include "mainform/MainForm.h"
 
 void TMainForm::SearchFindExecute(QObject* /*Sender*/) {
-    if (dlgFind)
-        dlgFind->ShowFor(FActiveEditor);
+    dlgFind->ShowFor(FActiveEditor);
 }
 
 void TMainForm::SearchFindNextExecute(QObject* /*Sender*/) {
-    if (dlgFind)
-        dlgFind->FindNext();
+    dlgFind->FindNext();
 }
 
 void TMainForm::SearchFindPrevExecute(QObject* /*Sender*/) {
-    if (dlgFind)
-        dlgFind->FindPrev();
+    dlgFind->FindPrev();
 }

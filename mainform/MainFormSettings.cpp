@@ -55,8 +55,6 @@ TSettingsValues TMainForm::CurrentSettings() const {
 }
 
 void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
-    if (!frmTailOption)
-        CreateTailOptionForm(this);
     frmTailOption->LoadOptions(FSession.TailOptions());
     if (frmTailOption->ShowModal() != QDialog::Accepted)
         return;

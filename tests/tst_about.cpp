@@ -11,6 +11,7 @@
 #include "mainform/MainForm.h"
 #include "platform/MemoryStatus.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "tests/support/WindowControls.h"
 
 class TestAbout : public QObject {
     Q_OBJECT
@@ -62,9 +63,9 @@ private slots:
             Boxes << QPointer<TAboutBox>(&Box);
             return int(QDialog::Rejected);
         });
-        Form.HelpAbout(Form.HelpAboutItem);
+        Form.HelpAbout(ControlOf<TAction>(Form, "HelpAboutItem"));
         Load = 55;
-        Form.HelpAbout(Form.HelpAboutItem);
+        Form.HelpAbout(ControlOf<TAction>(Form, "HelpAboutItem"));
         QCOMPARE(Shown, QStringList({"10 %", "55 %"}));
         // Each box is gone once its modal loop has ended.
         QCOMPARE(Boxes.size(), 2);

@@ -8,6 +8,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QComboBox>
@@ -113,7 +114,7 @@ void TestDocument::cleanup() {
 }
 
 void TestDocument::FillDocument() {
-    TRichEdit* Pane = Form->MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     Pane->AppendLine(QStringLiteral("12:00 start"));
     Pane->AppendLine(QStringLiteral("12:01 ERROR disk full"));
     Pane->AppendLine(QStringLiteral("12:02 警告 <b>not bold</b> {\\rtf1}"));
@@ -147,7 +148,7 @@ void TestDocument::saveDialogTakesThePickedFilter() {
     // command reads decides the extension and the format.
     QFETCH(int, Picked);
     TFileDialog Save(TFileDialog::TKind::Save);
-    Save.Filter = Form->SaveDialog.Filter;
+    Save.Filter = testsupport::FileDialogOpenedBy(Form, "FileSaveAsCmd").Filter;
     QFileDialog Dialog;
     Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     Save.SetUp(Dialog);
@@ -189,8 +190,8 @@ void TestDocument::saveAs() {
     // The document takes the name of the file written, so the caption says where it went.
     QCOMPARE(Form->FileName(), Dir->filePath(written));
     QCOMPARE(Form->windowTitle(), written + QStringLiteral(" - Vantrel"));
-    QVERIFY(!Form->MainEditor->Modified());
-    QCOMPARE(Form->StatusBar->PanelText(1), QString());
+    QVERIFY(!MainEditorOf(Form)->Modified());
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), QString());
 
     const QString Path = Dir->filePath(written);
     if (rtf) {
@@ -228,7 +229,7 @@ void TestDocument::textBytesInCodePage() {
     QFETCH(QString, text);
     QFETCH(QByteArray, expected);
     platform::SetAnsiCodePage(static_cast<platform::TCodePage>(codePage));
-    Form->MainEditor->setPlainText(text);
+    MainEditorOf(Form)->setPlainText(text);
     Form->SaveDocument(Dir->filePath(QStringLiteral("doc.log")));
     QCOMPARE(testsupport::ReadFile(Dir->filePath(QStringLiteral("doc.txt"))), expected);
 }
@@ -262,8 +263,8 @@ void TestDocument::saveOverFollowedFile() {
     QCOMPARE(testsupport::ReadFile(Log), QByteArray("original\n"));
     QCOMPARE(QFileInfo::exists(Dir->filePath(QStringLiteral("app.txt"))), written);
     QCOMPARE(DialogTitles.size(), saveAsOpened ? 1 : 0);
-    QCOMPARE(Form->MainEditor->Modified(), !written);
-    QCOMPARE(Form->StatusBar->PanelText(1), written ? QString() : QStringLiteral("変更"));
+    QCOMPARE(MainEditorOf(Form)->Modified(), !written);
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), written ? QString() : QStringLiteral("変更"));
     QCOMPARE(Form->FileName(), Log);
 }
 
@@ -278,13 +279,13 @@ void TestDocument::saveNeverOverwritesTheFollowedLog() {
     Form->StopTail();
     FillDocument();
     Answers << TMsgDlgBtn::Yes;
-    Form->MainEditor->setFocus();
-    QTest::keyClick(Form->MainEditor, Qt::Key_S, Qt::ControlModifier);
+    MainEditorOf(Form)->setFocus();
+    QTest::keyClick(MainEditorOf(Form), Qt::Key_S, Qt::ControlModifier);
 
     QVERIFY(Boxes.isEmpty());
     QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
     QCOMPARE(testsupport::ReadFile(Log), QByteArray("log line\n"));
-    QVERIFY(Form->MainEditor->Modified());
+    QVERIFY(MainEditorOf(Form)->Modified());
 }
 
 void TestDocument::saveUntitledOpensSaveAs() {
@@ -293,7 +294,7 @@ void TestDocument::saveUntitledOpensSaveAs() {
     QVERIFY(Boxes.isEmpty());
     QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
     QCOMPARE(Form->FileName(), QStringLiteral("(無題)"));
-    QVERIFY(Form->MainEditor->Modified());
+    QVERIFY(MainEditorOf(Form)->Modified());
 }
 
 void TestDocument::overwriteQuestion_data() {
@@ -330,7 +331,7 @@ void TestDocument::overwriteQuestion() {
     QCOMPARE(Boxes[0].Text, QStringLiteral("%1 に上書きしてよろしいですか？").arg(Path));
     QCOMPARE(Boxes[0].Focus, TMsgDlgBtn::Yes);
     QCOMPARE(testsupport::ReadFile(Path) != "keep me", replaced);
-    QCOMPARE(Form->MainEditor->Modified(), !replaced);
+    QCOMPARE(MainEditorOf(Form)->Modified(), !replaced);
 }
 
 void TestDocument::failingSave() {
@@ -349,8 +350,8 @@ void TestDocument::failingSave() {
              QStringLiteral("ファイル保存に失敗しました。\r\nファイル %1 を作成できません: %2")
                  .arg(Written, qt_error_string(ENOTDIR)));
     QCOMPARE(Boxes[1].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
-    QVERIFY(Form->MainEditor->Modified());
-    QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
+    QVERIFY(MainEditorOf(Form)->Modified());
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), QStringLiteral("変更"));
     QCOMPARE(Form->FileName(), Log);
 
     // From its own command, save as lets the failure reach the general error handler, with
@@ -365,7 +366,7 @@ void TestDocument::failingSave() {
         QVERIFY(Failure.Message().contains(QStringLiteral("report.rtf")));
     }
     QCOMPARE(Form->FileName(), Log);
-    QVERIFY(Form->MainEditor->Modified());
+    QVERIFY(MainEditorOf(Form)->Modified());
 }
 
 void TestDocument::querySaveChanges_data() {
@@ -389,8 +390,8 @@ void TestDocument::querySaveChanges() {
     QFETCH(int, boxes);
     const QString Log = Dir->filePath(QStringLiteral("app.log"));
     Form->SetFileName(Log);
-    Form->MainEditor->AppendLine(QStringLiteral("line"));
-    Form->MainEditor->SetModified(modified);
+    MainEditorOf(Form)->AppendLine(QStringLiteral("line"));
+    MainEditorOf(Form)->SetModified(modified);
     for (int A : answers)
         Answers << static_cast<TMsgDlgBtn>(A);
     QCOMPARE(Form->QuerySaveChanges(), goesOn);
@@ -427,7 +428,7 @@ void TestDocument::dropAsksFirst() {
     Form->DropFiles({Dropped});
     QCOMPARE(Boxes.value(0).Text, Old + QStringLiteral(" は変更されています。保存しますか？"));
     QCOMPARE(Form->FileName(), opened ? Dropped : Old);
-    QCOMPARE(Form->MainEditor->TextLength() == 0, opened);
+    QCOMPARE(MainEditorOf(Form)->TextLength() == 0, opened);
     Form->StopTail();
 }
 
@@ -457,9 +458,9 @@ void TestDocument::printToPdf() {
     const QString Pdf = Dir->filePath(QStringLiteral("out.pdf"));
     Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
     FillDocument();
-    Form->SubEditor->AppendLine(QStringLiteral("only in the lower pane"));
-    Form->MainEditor->SetSelStart(0);
-    Form->MainEditor->SetSelLength(3);
+    SubEditorOf(Form)->AppendLine(QStringLiteral("only in the lower pane"));
+    MainEditorOf(Form)->SetSelStart(0);
+    MainEditorOf(Form)->SetSelLength(3);
 
     // Cancelled: nothing is printed.
     dialoghooks::PrintDialog.Set([](QPrinter&) { return false; });
@@ -497,7 +498,7 @@ void TestDocument::printToPdf() {
 void TestDocument::printedPagesHaveMarginsAndFooter() {
     const QString Pdf = Dir->filePath(QStringLiteral("pages.pdf"));
     Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
-    TRichEdit* Pane = Form->MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     // Every tenth line is longer than a page is wide: it wraps inside the margins, and some
     // of them meet a page break.
     for (int I = 1; I <= 150; ++I) {
@@ -589,7 +590,7 @@ void TestDocument::printedPageRange() {
     const QString Pdf = Dir->filePath(QStringLiteral("range.pdf"));
     Form->SetFileName(Dir->filePath(QStringLiteral("app.log")));
     for (int I = 1; I <= 200; ++I)
-        Form->MainEditor->AppendLine(QStringLiteral("line %1").arg(I));
+        MainEditorOf(Form)->AppendLine(QStringLiteral("line %1").arg(I));
     dialoghooks::PrintDialog.Set([Pdf](QPrinter& Printer) {
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(Pdf);
@@ -677,31 +678,31 @@ void TestDocument::newAndClearWhileTailing() {
     QVERIFY(Form->TailThread());
     QTRY_VERIFY(Form->TailThread()->PollCount() > 0);
     testsupport::AppendToFile(Log, "first\n");
-    QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"first"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainEditorOf(Form)->Lines(), QStringList{"first"}, 20000);
 
     // Clearing keeps the worker: lines written afterwards appear in the emptied pane.
-    Form->SubEditor->AppendLine(QStringLiteral("sub"));
+    SubEditorOf(Form)->AppendLine(QStringLiteral("sub"));
     Form->EditClearCmdExecute(Form);
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
-    QCOMPARE(Form->SubEditor->TextLength(), 0);
-    QVERIFY(!Form->MainEditor->Modified());
+    QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
+    QCOMPARE(SubEditorOf(Form)->TextLength(), 0);
+    QVERIFY(!MainEditorOf(Form)->Modified());
     QCOMPARE(Form->FileName(), Log);
     testsupport::AppendToFile(Log, "second\n");
-    QTRY_COMPARE_WITH_TIMEOUT(Form->MainEditor->Lines(), QStringList{"second"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainEditorOf(Form)->Lines(), QStringList{"second"}, 20000);
 
     // New stops the worker without a question and empties everything.
-    QVERIFY(Form->MainEditor->Modified());
+    QVERIFY(MainEditorOf(Form)->Modified());
     Form->FileNew(Form);
     QVERIFY(Boxes.isEmpty());
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
     QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
-    QCOMPARE(Form->StatusBar->PanelText(1), QString());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), QString());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(!Form->TailThread());
     testsupport::AppendToFile(Log, "third\n");
     // The worker is gone, so the line can never arrive; the events it would need are run.
     QCoreApplication::processEvents();
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
 }
 
 QTEST_MAIN(TestDocument)

@@ -6,6 +6,7 @@
 #include "dialogs/FontDialog.h"
 #include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,12 +74,9 @@ void TestEdit::init() {
     Form->resize(747, 502);
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form));
-    dlgFind = new TdlgFind(Form);
 }
 
 void TestEdit::cleanup() {
-    delete dlgFind;
-    dlgFind = nullptr;
     delete Form;
     Form = nullptr;
     Hooks.reset();
@@ -153,7 +151,7 @@ void TestEdit::editCommands() {
     QFETCH(QString, KeywordAfter);
     QFETCH(QString, PaneAfter);
 
-    TRichEdit* Pane = Active == "main" ? Form->MainEditor : Form->SubEditor;
+    TRichEdit* Pane = Active == "main" ? MainEditorOf(Form) : SubEditorOf(Form);
     Pane->AppendLine("alpha beta");
     Pane->setFocus();
     QTRY_COMPARE(Form->ActiveEditor(), Pane);
@@ -165,6 +163,7 @@ void TestEdit::editCommands() {
     Pane->SetSelStart(6);
     Pane->SetSelLength(4);
 
+    TdlgFind* dlgFind = ControlOf<TdlgFind>(Form, "dlgFind");
     QComboBox* Keyword = dlgFind->txtKeyword;
     Keyword->setEditText("key word");
     if (DialogOpen) {
@@ -183,13 +182,13 @@ void TestEdit::editCommands() {
         Clipboard->setText("clip");
 
     if (Command == "copy")
-        Form->EditCopy(Form->EditCopyItem);
+        Form->EditCopy(ControlOf<TAction>(Form, "EditCopyItem"));
     else if (Command == "cut")
-        Form->EditCut(Form->EditCutItem);
+        Form->EditCut(ControlOf<TAction>(Form, "EditCutItem"));
     else if (Command.startsWith("paste"))
-        Form->EditPaste(Form->EditPasteItem);
+        Form->EditPaste(ControlOf<TAction>(Form, "EditPasteItem"));
     else
-        Form->EditUndo(Form->EditUndoItem);
+        Form->EditUndo(ControlOf<TAction>(Form, "EditUndoItem"));
 
     QCOMPARE(Clipboard->text(), ClipboardAfter);
     QCOMPARE(Keyword->currentText(), KeywordAfter);
@@ -223,8 +222,8 @@ void TestEdit::editKeysActOnTheActivePane() {
     QFETCH(bool, UpperSelected);
     QFETCH(QString, ClipboardAfter);
     QFETCH(QString, LowerAfter);
-    TRichEdit* Upper = Form->MainEditor;
-    TRichEdit* Lower = Form->SubEditor;
+    TRichEdit* Upper = MainEditorOf(Form);
+    TRichEdit* Lower = SubEditorOf(Form);
     Upper->AppendLine("upper text");
     Upper->SetSelStart(0);
     if (UpperSelected)
@@ -262,13 +261,13 @@ void TestEdit::fontDialogChangesMainEditor_data() {
 void TestEdit::fontDialogChangesMainEditor() {
     QFETCH(bool, Selected);
     QFETCH(bool, Confirmed);
-    Form->MainEditor->AppendLine("main text");
-    Form->SubEditor->AppendLine("sub text");
-    Form->MainEditor->SetSelStart(0);
+    MainEditorOf(Form)->AppendLine("main text");
+    SubEditorOf(Form)->AppendLine("sub text");
+    MainEditorOf(Form)->SetSelStart(0);
     if (Selected)
-        Form->MainEditor->SetSelLength(4);
-    Form->SubEditor->setFocus(); // the command works on MainEditor all the same
-    QTRY_COMPARE(Form->ActiveEditor(), Form->SubEditor);
+        MainEditorOf(Form)->SetSelLength(4);
+    SubEditorOf(Form)->setFocus(); // the command works on MainEditor all the same
+    QTRY_COMPARE(Form->ActiveEditor(), SubEditorOf(Form));
 
     QFont Offered;
     dialoghooks::FontDialog.Set([&](TFontDialog& Dialog) {
@@ -282,23 +281,24 @@ void TestEdit::fontDialogChangesMainEditor() {
         QTest::mouseClick(Confirmed ? Dialog.btnOK : Dialog.btnCancel, Qt::LeftButton);
         return Dialog.result() == QDialog::Accepted;
     });
-    const int SizeBefore = Form->MainEditor->SelAttributes().Size();
-    Form->SelectFont(Form->EditFontCmd);
+    const int SizeBefore = MainEditorOf(Form)->SelAttributes().Size();
+    Form->SelectFont(ControlOf<TAction>(Form, "EditFontCmd"));
 
     QCOMPARE(Offered.pointSize(), SizeBefore);
     const TTextAttributes Changed =
-        Selected ? Form->MainEditor->SelAttributes() : Form->MainEditor->DefAttributes();
+        Selected ? MainEditorOf(Form)->SelAttributes() : MainEditorOf(Form)->DefAttributes();
     QCOMPARE(Changed.Size() == 21, Confirmed);
     QCOMPARE(bool(Changed.Style() & fsItalic), Confirmed);
     if (Confirmed)
         QCOMPARE(Changed.Name(), QString("IPAGothic"));
     // The default text is both panes': the lower pane takes its new face and size too.
     const bool Shared = Confirmed && !Selected;
-    QCOMPARE(Form->SubEditor->DefAttributes().Size() == 21, Shared);
-    QCOMPARE(Form->SubEditor->DefAttributes().Name() == QString("IPAGothic"), Shared);
+    QCOMPARE(SubEditorOf(Form)->DefAttributes().Size() == 21, Shared);
+    QCOMPARE(SubEditorOf(Form)->DefAttributes().Name() == QString("IPAGothic"), Shared);
     // The tool bar shows the result and MainEditor has the focus.
-    QCOMPARE(Form->FontSize->text(), QString::number(Form->MainEditor->SelAttributes().Size()));
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    QCOMPARE(ControlOf<QLineEdit>(Form, "FontSize")->text(),
+             QString::number(MainEditorOf(Form)->SelAttributes().Size()));
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
 }
 
 // The dialog confirmed unchanged keeps every attribute of the selection, bold and italic on a
@@ -322,7 +322,7 @@ void TestEdit::fontDialogKeepsStylesAndSetsColour() {
     QFETCH(int, ColorAfter);
     // IPAGothic has only a regular variant: the pane draws bold and italic itself.
     QCOMPARE(QFontDatabase::styles(QStringLiteral("IPAGothic")).size(), 1);
-    TRichEdit* Main = Form->MainEditor;
+    TRichEdit* Main = MainEditorOf(Form);
     Main->AppendLine("keyword line");
     auto Select = [Main] {
         Main->SetSelStart(0);
@@ -345,7 +345,7 @@ void TestEdit::fontDialogKeepsStylesAndSetsColour() {
         QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
         return Dialog.result() == QDialog::Accepted;
     });
-    Form->SelectFont(Form->EditFontCmd);
+    Form->SelectFont(ControlOf<TAction>(Form, "EditFontCmd"));
 
     QCOMPARE(ShownStyle, TFontDialog::StyleNames().value(((Style & fsBold) ? 2 : 0) +
                                                          ((Style & fsItalic) ? 1 : 0)));
@@ -359,7 +359,7 @@ void TestEdit::fontDialogKeepsStylesAndSetsColour() {
 void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
     // A design face this machine lacks must reach the dialog as the installed family that
     // draws it, with its style, so confirming the dialog unchanged keeps the text's look.
-    TRichEdit* Main = Form->MainEditor;
+    TRichEdit* Main = MainEditorOf(Form);
     Main->AppendLine("keyword line");
     Main->SetSelStart(0);
     Main->SetSelLength(7);
@@ -375,7 +375,7 @@ void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
         QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
         return Dialog.result() == QDialog::Accepted;
     });
-    Form->SelectFont(Form->EditFontCmd);
+    Form->SelectFont(ControlOf<TAction>(Form, "EditFontCmd"));
     QCOMPARE(Offered, Drawn);
     QVERIFY(QFontDatabase::families().contains(Drawn));
     Main->SetSelStart(0);
@@ -385,8 +385,8 @@ void TestEdit::fontDialogOffersTheFaceThatDrawsTheText() {
 }
 
 void TestEdit::wordWrapKeepsPanes() {
-    TRichEdit* Main = Form->MainEditor;
-    TRichEdit* Sub = Form->SubEditor;
+    TRichEdit* Main = MainEditorOf(Form);
+    TRichEdit* Sub = SubEditorOf(Form);
     Main->AppendLine("bold start and plain rest");
     Main->SetSelStart(0);
     Main->SetSelLength(4);
@@ -399,9 +399,9 @@ void TestEdit::wordWrapKeepsPanes() {
     Main->DefAttributes().SetSize(33); // a default format such as the settings load gives
     Main->DefAttributes().SetColor(0x00FFFFFF);
 
-    QVERIFY(!Form->miWordWarp->isChecked());
-    Form->miWordWarpClick(Form->miWordWarp);
-    QVERIFY(Form->miWordWarp->isChecked());
+    QVERIFY(!ControlOf<TAction>(Form, "miWordWarp")->isChecked());
+    Form->miWordWarpClick(ControlOf<TAction>(Form, "miWordWarp"));
+    QVERIFY(ControlOf<TAction>(Form, "miWordWarp")->isChecked());
     for (TRichEdit* Pane : {Main, Sub})
         QCOMPARE(Pane->lineWrapMode(), QTextEdit::WidgetWidth);
     QCOMPARE(Main->Text(), QString("bold start and plain rest"));
@@ -417,8 +417,8 @@ void TestEdit::wordWrapKeepsPanes() {
     QCOMPARE(Main->DefAttributes().Size(), 33);
     QCOMPARE(Main->DefAttributes().Color(), TColor(0x00FFFFFF));
 
-    Form->miWordWarpClick(Form->miWordWarp);
-    QVERIFY(!Form->miWordWarp->isChecked());
+    Form->miWordWarpClick(ControlOf<TAction>(Form, "miWordWarp"));
+    QVERIFY(!ControlOf<TAction>(Form, "miWordWarp")->isChecked());
     for (TRichEdit* Pane : {Main, Sub})
         QCOMPARE(Pane->lineWrapMode(), QTextEdit::NoWrap);
 }
@@ -434,45 +434,45 @@ void TestEdit::backgroundColourOfBothPanes() {
         return true;
     });
     // The theme's window colour: the dialog opens on the colour the pane shows.
-    QCOMPARE(Form->MainEditor->BGColor(), clWindow);
-    Form->miEditBGClick(Form->B1);
-    QCOMPARE(Offered, Form->MainEditor->palette().color(QPalette::Base));
-    QCOMPARE(Form->MainEditor->BGColor(), clWindow);
+    QCOMPARE(MainEditorOf(Form)->BGColor(), clWindow);
+    Form->miEditBGClick(ControlOf<TAction>(Form, "B1"));
+    QCOMPARE(Offered, MainEditorOf(Form)->palette().color(QPalette::Base));
+    QCOMPARE(MainEditorOf(Form)->BGColor(), clWindow);
 
-    Form->MainEditor->SetBGColor(0x00102030);
+    MainEditorOf(Form)->SetBGColor(0x00102030);
     Answer = QColor(0x11, 0x22, 0x33);
-    Form->miEditBGClick(Form->B1);
+    Form->miEditBGClick(ControlOf<TAction>(Form, "B1"));
     QCOMPARE(Offered, QColor(0x30, 0x20, 0x10));
-    QCOMPARE(Form->MainEditor->BGColor(), TColor(0x00332211));
-    QCOMPARE(Form->SubEditor->BGColor(), TColor(0x00332211));
+    QCOMPARE(MainEditorOf(Form)->BGColor(), TColor(0x00332211));
+    QCOMPARE(SubEditorOf(Form)->BGColor(), TColor(0x00332211));
 
     Answer = std::nullopt; // cancelled
-    Form->miEditBGClick(Form->B1);
-    QCOMPARE(Form->MainEditor->BGColor(), TColor(0x00332211));
-    QCOMPARE(Form->SubEditor->BGColor(), TColor(0x00332211));
+    Form->miEditBGClick(ControlOf<TAction>(Form, "B1"));
+    QCOMPARE(MainEditorOf(Form)->BGColor(), TColor(0x00332211));
+    QCOMPARE(SubEditorOf(Form)->BGColor(), TColor(0x00332211));
 }
 
 void TestEdit::alwaysOnTopKeepsPlace() {
     Form->setGeometry(40, 50, 700, 480);
     QTRY_COMPARE(Form->geometry(), QRect(40, 50, 700, 480));
     const QRect Before = Form->geometry();
-    Form->miTopMostClick(Form->miTopMost);
-    QVERIFY(Form->miTopMost->isChecked());
+    Form->miTopMostClick(ControlOf<TAction>(Form, "miTopMost"));
+    QVERIFY(ControlOf<TAction>(Form, "miTopMost")->isChecked());
     QVERIFY(Form->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(Form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     QVERIFY(Form->isVisible());
     QTRY_COMPARE(Form->geometry(), Before);
-    Form->miTopMostClick(Form->miTopMost);
-    QVERIFY(!Form->miTopMost->isChecked());
+    Form->miTopMostClick(ControlOf<TAction>(Form, "miTopMost"));
+    QVERIFY(!ControlOf<TAction>(Form, "miTopMost")->isChecked());
     QVERIFY(!(Form->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(Form->isVisible());
     QTRY_COMPARE(Form->geometry(), Before);
 }
 
 void TestEdit::lowerPaneFollowsNewestLine() {
-    Form->MainEditor->setFocus();
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
-    TRichEdit* Sub = Form->SubEditor;
+    MainEditorOf(Form)->setFocus();
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
+    TRichEdit* Sub = SubEditorOf(Form);
     for (int I = 0; I < 200; ++I)
         Sub->AppendLine(QString("keyword line %1").arg(I));
     QCOMPARE(Sub->SelStart(), Sub->LineIndex(Sub->LineCount() - 1));
@@ -481,14 +481,14 @@ void TestEdit::lowerPaneFollowsNewestLine() {
     QVERIFY(Bar->maximum() > 0);
     QTRY_COMPARE(Bar->value(), Bar->maximum());
     // Typing in the upper pane meanwhile does not stop the following.
-    QTest::keyClicks(Form->MainEditor, "typed");
+    QTest::keyClicks(MainEditorOf(Form), "typed");
     Sub->AppendLine("one more");
     QCOMPARE(Sub->SelStart(), Sub->LineIndex(Sub->LineCount() - 1));
     QTRY_COMPARE(Bar->value(), Bar->maximum());
 }
 
 void TestEdit::lowerPaneStaysWhileUserIsInIt() {
-    TRichEdit* Sub = Form->SubEditor;
+    TRichEdit* Sub = SubEditorOf(Form);
     for (int I = 0; I < 200; ++I)
         Sub->AppendLine(QString("keyword line %1").arg(I));
     Sub->setFocus();

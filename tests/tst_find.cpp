@@ -7,6 +7,7 @@
 #include "pane/RichEdit.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "tests/support/WindowControls.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -81,7 +82,6 @@ void TestFind::init() {
 }
 
 void TestFind::cleanup() {
-    dlgFind = nullptr;
     FDialog = nullptr;
     FForm.reset();
     FDir.reset();
@@ -93,23 +93,22 @@ void TestFind::CreateWindow() {
     FDir = std::make_unique<QTemporaryDir>();
     SetSettingsFileName(FDir->filePath(QStringLiteral("vantrel.ini")));
     FForm = std::make_unique<TMainForm>();
-    FDialog = new TdlgFind(FForm.get());
-    dlgFind = FDialog;
+    FDialog = ControlOf<TdlgFind>(FForm, "dlgFind");
     FForm->show();
     QApplication::setActiveWindow(FForm.get());
     QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-    FForm->MainEditor->AppendLine(QStringLiteral("one key"));
-    FForm->MainEditor->AppendLine(QStringLiteral("two key"));
+    MainEditorOf(FForm)->AppendLine(QStringLiteral("one key"));
+    MainEditorOf(FForm)->AppendLine(QStringLiteral("two key"));
     // Appends leave the caret where it was; these searches start from the end.
-    FForm->MainEditor->SetSelStart(FForm->MainEditor->TextLength());
+    MainEditorOf(FForm)->SetSelStart(MainEditorOf(FForm)->TextLength());
 }
 
 void TestFind::OpenWithCtrlF() {
     FForm->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), FForm.get());
-    FForm->MainEditor->setFocus();
-    QTRY_VERIFY(FForm->MainEditor->hasFocus());
-    QTest::keyClick(FForm->MainEditor, Qt::Key_F, Qt::ControlModifier);
+    MainEditorOf(FForm)->setFocus();
+    QTRY_VERIFY(MainEditorOf(FForm)->hasFocus());
+    QTest::keyClick(MainEditorOf(FForm), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(FDialog->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), FDialog);
 }
@@ -359,41 +358,39 @@ void TestFind::layoutAndClosing() {
 void TestFind::keysFromMainWindowAndDialog() {
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     TMainForm Form;
-    TdlgFind Dialog(&Form);
-    dlgFind = &Dialog;
+    TdlgFind& Dialog = *ControlOf<TdlgFind>(Form, "dlgFind");
     Form.show();
     QVERIFY(QTest::qWaitForWindowActive(&Form));
-    Form.MainEditor->AppendLine(QStringLiteral("one key"));
-    Form.MainEditor->AppendLine(QStringLiteral("two key"));
-    Form.MainEditor->SetSelStart(0);
+    MainEditorOf(Form)->AppendLine(QStringLiteral("one key"));
+    MainEditorOf(Form)->AppendLine(QStringLiteral("two key"));
+    MainEditorOf(Form)->SetSelStart(0);
 
     // F3 before the first opening does nothing.
-    QTest::keyClick(Form.MainEditor, Qt::Key_F3);
+    QTest::keyClick(MainEditorOf(Form), Qt::Key_F3);
     QVERIFY(!Dialog.isVisible());
-    QCOMPARE(Form.MainEditor->SelLength(), 0);
+    QCOMPARE(MainEditorOf(Form)->SelLength(), 0);
 
-    QTest::keyClick(Form.MainEditor, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(MainEditorOf(Form), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(Dialog.isVisible());
-    QCOMPARE(Dialog.TargetEditor(), Form.MainEditor);
+    QCOMPARE(Dialog.TargetEditor(), MainEditorOf(Form));
     QTRY_COMPARE(QApplication::activeWindow(), &Dialog);
     Dialog.txtKeyword->setFocus();
     Dialog.txtKeyword->setEditText(QStringLiteral("key"));
     // F3 typed in the dialog searches.
     QTest::keyClick(Dialog.txtKeyword, Qt::Key_F3);
-    QCOMPARE(Form.MainEditor->SelStart(), 4);
-    QCOMPARE(Form.MainEditor->SelLength(), 3);
+    QCOMPARE(MainEditorOf(Form)->SelStart(), 4);
+    QCOMPARE(MainEditorOf(Form)->SelLength(), 3);
 
     // The hit took the focus into the pane; F3 and Shift+F3 go on from there.
-    QTRY_VERIFY(Form.MainEditor->hasFocus());
-    QTest::keyClick(Form.MainEditor, Qt::Key_F3);
-    QCOMPARE(Form.MainEditor->SelStart(), 12);
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
+    QTest::keyClick(MainEditorOf(Form), Qt::Key_F3);
+    QCOMPARE(MainEditorOf(Form)->SelStart(), 12);
     Dialog.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &Dialog);
     Dialog.txtKeyword->setFocus();
     QTest::keyClick(Dialog.txtKeyword, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(Form.MainEditor->SelStart(), 4);
+    QCOMPARE(MainEditorOf(Form)->SelStart(), 4);
     QVERIFY(FMessages.isEmpty());
-    dlgFind = nullptr;
 }
 
 // Keys typed in the keyword field: the dialog's own accelerators (buttons, label, check boxes)
@@ -436,8 +433,8 @@ void TestFind::dialogKeys() {
     QTRY_COMPARE(FDialog->chkMatchCase->isChecked(), matchCase);
     QTRY_COMPARE(FDialog->chkMatchWord->isChecked(), matchWord);
     QTRY_COMPARE(QStringLiteral("%1+%2")
-                     .arg(FForm->MainEditor->SelStart())
-                     .arg(FForm->MainEditor->SelLength()),
+                     .arg(MainEditorOf(FForm)->SelStart())
+                     .arg(MainEditorOf(FForm)->SelLength()),
                  selection);
     QCOMPARE(FDialog->txtKeyword->currentText(), QStringLiteral("key"));
     QVERIFY(FForm->isVisible());
@@ -464,7 +461,7 @@ void TestFind::reopenedDialogIsReadyToType() {
     FDialog->txtKeyword->lineEdit()->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("key"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    QTRY_VERIFY(FForm->MainEditor->hasFocus());
+    QTRY_VERIFY(MainEditorOf(FForm)->hasFocus());
     QVERIFY(FDialog->isVisible());
     OpenWithCtrlF();
     QCOMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
@@ -478,15 +475,15 @@ void TestFind::keyboardSearch() {
     CreateWindow();
     auto Selection = [this] {
         return QStringLiteral("%1+%2")
-            .arg(FForm->MainEditor->SelStart())
-            .arg(FForm->MainEditor->SelLength());
+            .arg(MainEditorOf(FForm)->SelStart())
+            .arg(MainEditorOf(FForm)->SelLength());
     };
     OpenWithCtrlF();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("key"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(Selection(), QStringLiteral("4+3"));
     QVERIFY(FDialog->isVisible());
-    QTRY_VERIFY(FForm->MainEditor->hasFocus());
+    QTRY_VERIFY(MainEditorOf(FForm)->hasFocus());
 
     // Again from a fresh opening, where the keyword (now in the history) is selected.
     OpenWithCtrlF();
@@ -532,7 +529,7 @@ void TestFind::dialogMovesOffTheMatch() {
     QFETCH(bool, covering);
     CreateWindow();
     OpenWithCtrlF();
-    TRichEdit* Pane = FForm->MainEditor;
+    TRichEdit* Pane = MainEditorOf(FForm);
     const QRect Screen = FDialog->screen()->availableGeometry();
     const QPoint PaneTop = Pane->viewport()->mapToGlobal(QPoint(0, 0));
     const QPoint Place = covering
@@ -579,7 +576,7 @@ void TestFind::boxesOpenAboveTheDialog() {
     QVERIFY(OnTop());
 
     std::unique_ptr<QMessageBox> Box;
-    QDialog* Modal = FForm->ColorDialog1;
+    QDialog* Modal = ControlOf<QColorDialog>(FForm, "ColorDialog1");
     if (kind == QLatin1String("box")) {
         Box = platform::CreateMessageBox({QStringLiteral("警告"),
                                           QStringLiteral("text"),

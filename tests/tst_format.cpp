@@ -4,6 +4,7 @@
 #include "gui/MessageBox.h"
 #include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/Ruler.h"
 #include "widgets/StatusBar.h"
 
@@ -74,13 +75,13 @@ void TestFormat::cleanup() {
 
 void TestFormat::Fill(const QStringList& Lines) {
     for (const QString& Line : Lines)
-        Form->MainEditor->AppendLine(Line);
-    Form->MainEditor->SetSelStart(0);
+        MainEditorOf(Form)->AppendLine(Line);
+    MainEditorOf(Form)->SetSelStart(0);
 }
 
 void TestFormat::SelectMain(int Start, int Length) {
-    Form->MainEditor->SetSelStart(Start);
-    Form->MainEditor->SetSelLength(Length);
+    MainEditorOf(Form)->SetSelStart(Start);
+    MainEditorOf(Form)->SetSelLength(Length);
 }
 
 void TestFormat::Drag(QWidget* Marker, int Dx) {
@@ -116,7 +117,7 @@ void TestFormat::styleButtonsFormatTarget() {
     auto* Tool = Form->findChild<QToolButton*>(Button);
     QVERIFY(Tool);
     Tool->click();
-    TRichEdit* Pane = Form->MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     QCOMPARE(int(Pane->DefAttributes().Style() & Flag) != 0, !WithSelection);
     if (WithSelection) {
         QVERIFY(Pane->SelAttributes().Style() & Flag);
@@ -138,14 +139,14 @@ void TestFormat::styleButtonsFormatTarget() {
 void TestFormat::boldMakesMixedItalicUniform() {
     Fill({"abcdef"});
     SelectMain(3, 3);
-    Form->MainEditor->SelAttributes().SetStyle(fsItalic);
+    MainEditorOf(Form)->SelAttributes().SetStyle(fsItalic);
     SelectMain(0, 6);
-    const bool ItalicRead = Form->MainEditor->SelAttributes().Style() & fsItalic;
-    Form->BoldButton->setChecked(false);
-    Form->BoldButton->click();
+    const bool ItalicRead = MainEditorOf(Form)->SelAttributes().Style() & fsItalic;
+    ControlOf<QToolButton>(Form, "BoldButton")->setChecked(false);
+    ControlOf<QToolButton>(Form, "BoldButton")->click();
     for (int Pos = 0; Pos < 6; ++Pos) {
         SelectMain(Pos, 1);
-        const TFontStyles Style = Form->MainEditor->SelAttributes().Style();
+        const TFontStyles Style = MainEditorOf(Form)->SelAttributes().Style();
         QVERIFY(Style & fsBold);
         QCOMPARE(bool(Style & fsItalic), ItalicRead);
     }
@@ -154,36 +155,39 @@ void TestFormat::boldMakesMixedItalicUniform() {
 void TestFormat::sizeBoxAppliesWholeNumbers() {
     Fill({"sized text"});
     SelectMain(0, 5);
-    QLineEdit* Box = Form->FontSize;
+    QLineEdit* Box = ControlOf<QLineEdit>(Form, "FontSize");
     Box->setFocus();
     Box->selectAll();
     QTest::keyClick(Box, Qt::Key_1);
-    QCOMPARE(Form->MainEditor->SelAttributes().Size(), 1);
+    QCOMPARE(MainEditorOf(Form)->SelAttributes().Size(), 1);
     QTest::keyClick(Box, Qt::Key_2);
     QCOMPARE(Box->text(), QString("12"));
-    QCOMPARE(Form->MainEditor->SelAttributes().Size(), 12);
+    QCOMPARE(MainEditorOf(Form)->SelAttributes().Size(), 12);
     QVERIFY(Errors.isEmpty());
 
     Box->setText("1");
     QTest::keyClick(Box, Qt::Key_Backspace); // the empty text
     QCOMPARE(Errors, QStringList({"'' は整数ではありません."}));
-    QCOMPARE(Form->MainEditor->SelAttributes().Size(), 1);
+    QCOMPARE(MainEditorOf(Form)->SelAttributes().Size(), 1);
     Box->setText("x2");
     QCOMPARE(Errors.value(1), QString("'x2' は整数ではありません."));
-    QCOMPARE(Form->MainEditor->SelAttributes().Size(), 1);
+    QCOMPARE(MainEditorOf(Form)->SelAttributes().Size(), 1);
 }
 
 void TestFormat::faceBoxTakesSelectedEntry() {
-    QVERIFY(Form->FontName->count() > 0);
+    QVERIFY(ControlOf<QComboBox>(Form, "FontName")->count() > 0);
     Fill({"face text"});
     SelectMain(0, 4);
-    const int Last = Form->FontName->count() - 1;
-    Form->FontName->setCurrentIndex(Last);
-    QCOMPARE(Form->MainEditor->SelAttributes().Name(), Form->FontName->itemText(Last));
+    const int Last = ControlOf<QComboBox>(Form, "FontName")->count() - 1;
+    ControlOf<QComboBox>(Form, "FontName")->setCurrentIndex(Last);
+    QCOMPARE(MainEditorOf(Form)->SelAttributes().Name(),
+             ControlOf<QComboBox>(Form, "FontName")->itemText(Last));
     // The list is sorted as names are compared without case.
-    for (int I = 1; I < Form->FontName->count(); ++I)
-        QVERIFY(Form->FontName->itemText(I - 1).compare(Form->FontName->itemText(I),
-                                                        Qt::CaseInsensitive) <= 0);
+    for (int I = 1; I < ControlOf<QComboBox>(Form, "FontName")->count(); ++I)
+        QVERIFY(ControlOf<QComboBox>(Form, "FontName")
+                    ->itemText(I - 1)
+                    .compare(ControlOf<QComboBox>(Form, "FontName")->itemText(I),
+                             Qt::CaseInsensitive) <= 0);
 }
 
 void TestFormat::alignmentButtons_data() {
@@ -200,62 +204,65 @@ void TestFormat::alignmentButtons() {
     QFETCH(int, Alignment);
     QFETCH(QString, Hint);
     Fill({"one", "two"});
-    Form->MainEditor->Paragraph().SetAlignment(TAlignment::Justify);
+    MainEditorOf(Form)->Paragraph().SetAlignment(TAlignment::Justify);
     QToolButton* Pressed = Form->findChild<QToolButton*>(Button);
     QCOMPARE(Pressed->toolTip(), Hint);
     QCOMPARE(Pressed->statusTip(), Hint);
     Pressed->click();
-    QCOMPARE(int(Form->MainEditor->Paragraph().Alignment()), Alignment);
+    QCOMPARE(int(MainEditorOf(Form)->Paragraph().Alignment()), Alignment);
     // Only the pressed button is down, and pressing it again leaves it down.
-    for (QToolButton* Other : {Form->LeftAlign, Form->CenterAlign, Form->RightAlign})
+    for (QToolButton* Other :
+         {ControlOf<QToolButton>(Form, "LeftAlign"), ControlOf<QToolButton>(Form, "CenterAlign"),
+          ControlOf<QToolButton>(Form, "RightAlign")})
         QCOMPARE(Other->isChecked(), Other == Pressed);
     Pressed->click();
     QVERIFY(Pressed->isChecked());
-    QCOMPARE(int(Form->MainEditor->Paragraph().Alignment()), Alignment);
-    Form->MainEditor->SetSelStart(Form->MainEditor->LineIndex(1));
-    QCOMPARE(Form->MainEditor->Paragraph().Alignment(), TAlignment::LeftJustify);
+    QCOMPARE(int(MainEditorOf(Form)->Paragraph().Alignment()), Alignment);
+    MainEditorOf(Form)->SetSelStart(MainEditorOf(Form)->LineIndex(1));
+    QCOMPARE(MainEditorOf(Form)->Paragraph().Alignment(), TAlignment::LeftJustify);
 }
 
 void TestFormat::bulletsRaiseAndClearLeftIndent() {
     Fill({"item"});
-    TParaAttributes Paragraph = Form->MainEditor->Paragraph();
+    TParaAttributes Paragraph = MainEditorOf(Form)->Paragraph();
     Paragraph.SetLeftIndent(4);
-    Form->BulletsButton->click();
+    ControlOf<QToolButton>(Form, "BulletsButton")->click();
     QCOMPARE(Paragraph.Numbering(), TNumberingStyle::Bullet);
     QCOMPARE(Paragraph.LeftIndent(), 10);
-    Form->BulletsButton->click();
+    ControlOf<QToolButton>(Form, "BulletsButton")->click();
     QCOMPARE(Paragraph.Numbering(), TNumberingStyle::None);
     QCOMPARE(Paragraph.LeftIndent(), 0);
     // A wider indent is kept when bullets come on.
     Paragraph.SetLeftIndent(25);
-    Form->BulletsButton->click();
+    ControlOf<QToolButton>(Form, "BulletsButton")->click();
     QCOMPARE(Paragraph.LeftIndent(), 25);
 }
 
 void TestFormat::refreshShowsSelectionWithoutWritingBack() {
     Fill({"big small", "right"});
     SelectMain(0, 1);
-    Form->MainEditor->SelAttributes().SetSize(20);
-    Form->MainEditor->SelAttributes().SetStyle(fsBold | fsUnderline);
+    MainEditorOf(Form)->SelAttributes().SetSize(20);
+    MainEditorOf(Form)->SelAttributes().SetStyle(fsBold | fsUnderline);
     SelectMain(0, 9); // first character 20 points bold, the rest default
-    QCOMPARE(Form->FontSize->text(), QString("20"));
-    QVERIFY(Form->BoldButton->isChecked());
-    QVERIFY(!Form->ItalicButton->isChecked());
-    QVERIFY(Form->UnderlineButton->isChecked());
+    QCOMPARE(ControlOf<QLineEdit>(Form, "FontSize")->text(), QString("20"));
+    QVERIFY(ControlOf<QToolButton>(Form, "BoldButton")->isChecked());
+    QVERIFY(!ControlOf<QToolButton>(Form, "ItalicButton")->isChecked());
+    QVERIFY(ControlOf<QToolButton>(Form, "UnderlineButton")->isChecked());
     // Showing the size did not give it to the rest of the selection.
     SelectMain(4, 5);
-    QVERIFY(Form->MainEditor->SelAttributes().Size() != 20);
-    QVERIFY(!Form->BoldButton->isChecked());
-    QCOMPARE(Form->FontName->currentText(), Form->MainEditor->SelAttributes().Name());
+    QVERIFY(MainEditorOf(Form)->SelAttributes().Size() != 20);
+    QVERIFY(!ControlOf<QToolButton>(Form, "BoldButton")->isChecked());
+    QCOMPARE(ControlOf<QComboBox>(Form, "FontName")->currentText(),
+             MainEditorOf(Form)->SelAttributes().Name());
 
-    Form->MainEditor->SetSelStart(Form->MainEditor->LineIndex(1));
-    Form->MainEditor->Paragraph().SetAlignment(TAlignment::RightJustify);
-    Form->MainEditor->Paragraph().SetLeftIndent(10);
-    Form->MainEditor->Paragraph().SetNumbering(TNumberingStyle::Bullet);
-    Form->MainEditor->SetSelStart(Form->MainEditor->LineIndex(1) + 1);
-    QVERIFY(Form->RightAlign->isChecked());
-    QVERIFY(!Form->LeftAlign->isChecked());
-    QVERIFY(Form->BulletsButton->isChecked());
+    MainEditorOf(Form)->SetSelStart(MainEditorOf(Form)->LineIndex(1));
+    MainEditorOf(Form)->Paragraph().SetAlignment(TAlignment::RightJustify);
+    MainEditorOf(Form)->Paragraph().SetLeftIndent(10);
+    MainEditorOf(Form)->Paragraph().SetNumbering(TNumberingStyle::Bullet);
+    MainEditorOf(Form)->SetSelStart(MainEditorOf(Form)->LineIndex(1) + 1);
+    QVERIFY(ControlOf<QToolButton>(Form, "RightAlign")->isChecked());
+    QVERIFY(!ControlOf<QToolButton>(Form, "LeftAlign")->isChecked());
+    QVERIFY(ControlOf<QToolButton>(Form, "BulletsButton")->isChecked());
 }
 
 void TestFormat::markerDropRestoresTruncatedIndent_data() {
@@ -277,15 +284,15 @@ void TestFormat::markerDropRestoresTruncatedIndent() {
     QFETCH(int, Points);
     QFETCH(int, Stored);
     Fill({"paragraph"});
-    TParaAttributes Paragraph = Form->MainEditor->Paragraph();
+    TParaAttributes Paragraph = MainEditorOf(Form)->Paragraph();
     if (Marker == "FirstInd")
         Paragraph.SetFirstIndent(Points);
     else if (Marker == "LeftInd")
         Paragraph.SetLeftIndent(Points);
     else
         Paragraph.SetRightIndent(Points);
-    Form->SelectionChange(Form->MainEditor);
-    auto* Widget = Form->Ruler->findChild<QWidget*>(Marker);
+    Form->SelectionChange(MainEditorOf(Form));
+    auto* Widget = ControlOf<TRulerPanel>(Form, "Ruler")->findChild<QWidget*>(Marker);
     QVERIFY(Widget);
     Drag(Widget, 0);
     QVERIFY(!Form->MarkerDragging());
@@ -297,43 +304,48 @@ void TestFormat::markerDropRestoresTruncatedIndent() {
 
 void TestFormat::draggingFirstMarkerKeepsOtherLines() {
     Fill({"paragraph"});
-    TParaAttributes Paragraph = Form->MainEditor->Paragraph();
+    TParaAttributes Paragraph = MainEditorOf(Form)->Paragraph();
     Paragraph.SetLeftIndent(21); // other lines at 21 points, the first at 0
-    Form->SelectionChange(Form->MainEditor);
-    const int LeftAt = Form->LeftInd->x();
-    Drag(Form->FirstInd, 16); // 16 pixels are 12 points
+    Form->SelectionChange(MainEditorOf(Form));
+    const int LeftAt = ControlOf<TRulerMarker>(Form, "LeftInd")->x();
+    Drag(ControlOf<TRulerMarker>(Form, "FirstInd"), 16); // 16 pixels are 12 points
     QCOMPARE(Paragraph.FirstIndent(), 12);
     QCOMPARE(Paragraph.FirstIndent() + Paragraph.LeftIndent(), 21);
-    QCOMPARE(Form->FirstInd->x(), 16 + 2);
-    QCOMPARE(Form->LeftInd->x(), LeftAt);
+    QCOMPARE(ControlOf<TRulerMarker>(Form, "FirstInd")->x(), 16 + 2);
+    QCOMPARE(ControlOf<TRulerMarker>(Form, "LeftInd")->x(), LeftAt);
 }
 
 void TestFormat::firstMarkerPastRulerStartGivesNegativeIndent() {
     Fill({"paragraph"});
-    Form->SelectionChange(Form->MainEditor);
-    Drag(Form->FirstInd, -40);
+    Form->SelectionChange(MainEditorOf(Form));
+    Drag(ControlOf<TRulerMarker>(Form, "FirstInd"), -40);
     // (2 - 40 + 4 - 6) * 3/4 = -30; the left marker stayed, so the other lines stay at 0.
-    QCOMPARE(Form->MainEditor->Paragraph().FirstIndent(), -30);
-    QCOMPARE(Form->MainEditor->Paragraph().LeftIndent(), 30);
-    QVERIFY(Form->FirstInd->x() < 0);
+    QCOMPARE(MainEditorOf(Form)->Paragraph().FirstIndent(), -30);
+    QCOMPARE(MainEditorOf(Form)->Paragraph().LeftIndent(), 30);
+    QVERIFY(ControlOf<TRulerMarker>(Form, "FirstInd")->x() < 0);
 }
 
 void TestFormat::rightMarkerKeepsDistanceOnResize() {
     Fill({"paragraph"});
-    Form->MainEditor->Paragraph().SetRightIndent(15);
-    Form->SelectionChange(Form->MainEditor);
-    const int Distance = Form->Ruler->width() - Form->RightInd->x();
+    MainEditorOf(Form)->Paragraph().SetRightIndent(15);
+    Form->SelectionChange(MainEditorOf(Form));
+    const int Distance = ControlOf<TRulerPanel>(Form, "Ruler")->width() -
+                         ControlOf<TRulerMarker>(Form, "RightInd")->x();
     QCOMPARE(Distance, 6 + (15 + 6) * 4 / 3);
-    const int Width = Form->Ruler->width();
+    const int Width = ControlOf<TRulerPanel>(Form, "Ruler")->width();
     Form->resize(Form->width() + 120, Form->height());
-    QTRY_VERIFY(Form->Ruler->width() > Width);
-    QTRY_COMPARE(Form->Ruler->width() - Form->RightInd->x(), Distance);
-    QCOMPARE(Form->RulerLine->width(), Form->Ruler->width() - 6);
+    QTRY_VERIFY(ControlOf<TRulerPanel>(Form, "Ruler")->width() > Width);
+    QTRY_COMPARE(ControlOf<TRulerPanel>(Form, "Ruler")->width() -
+                     ControlOf<TRulerMarker>(Form, "RightInd")->x(),
+                 Distance);
+    QCOMPARE(ControlOf<QWidget>(Form, "RulerLine")->width(),
+             ControlOf<TRulerPanel>(Form, "Ruler")->width() - 6);
 }
 
 void TestFormat::rightMarkerStandsAtRulerEndWhenShown() {
     // Nothing has moved the caret since start: the marker must already know the ruler's width.
-    QTRY_COMPARE(Form->RightInd->x(), Form->Ruler->width() - 6 - 6 * 4 / 3);
+    QTRY_COMPARE(ControlOf<TRulerMarker>(Form, "RightInd")->x(),
+                 ControlOf<TRulerPanel>(Form, "Ruler")->width() - 6 - 6 * 4 / 3);
 }
 
 void TestFormat::caretPanel_data() {
@@ -353,42 +365,42 @@ void TestFormat::caretPanel() {
     for (int I = 0; I < 120; ++I)
         Lines << QString("line %1").arg(I);
     Fill(Lines);
-    Form->MainEditor->SetSelStart(Form->MainEditor->LineIndex(Line) + Column);
-    QCOMPARE(Form->StatusBar->PanelText(0), Panel);
+    MainEditorOf(Form)->SetSelStart(MainEditorOf(Form)->LineIndex(Line) + Column);
+    QCOMPARE(StatusBarOf(Form)->PanelText(0), Panel);
 }
 
 void TestFormat::subEditorLeavesToolBarAlone() {
     Fill({"main text"});
-    Form->SubEditor->AppendLine("sub text on its own");
-    Form->SubEditor->setFocus();
-    Form->SubEditor->SetSelStart(0);
-    Form->SubEditor->SelAttributes().SetSize(30);
-    Form->SubEditor->SelAttributes().SetStyle(fsBold);
-    Form->SubEditor->Paragraph().SetFirstIndent(30);
-    const QString Panel = Form->StatusBar->PanelText(0);
-    const QString Size = Form->FontSize->text();
-    const int FirstAt = Form->FirstInd->x();
-    Form->SubEditor->SetSelStart(4);
-    Form->SubEditor->SetSelLength(3);
-    QCOMPARE(Form->StatusBar->PanelText(0), Panel);
-    QCOMPARE(Form->FontSize->text(), Size);
-    QCOMPARE(Form->FirstInd->x(), FirstAt);
-    QVERIFY(!Form->BoldButton->isChecked());
+    SubEditorOf(Form)->AppendLine("sub text on its own");
+    SubEditorOf(Form)->setFocus();
+    SubEditorOf(Form)->SetSelStart(0);
+    SubEditorOf(Form)->SelAttributes().SetSize(30);
+    SubEditorOf(Form)->SelAttributes().SetStyle(fsBold);
+    SubEditorOf(Form)->Paragraph().SetFirstIndent(30);
+    const QString Panel = StatusBarOf(Form)->PanelText(0);
+    const QString Size = ControlOf<QLineEdit>(Form, "FontSize")->text();
+    const int FirstAt = ControlOf<TRulerMarker>(Form, "FirstInd")->x();
+    SubEditorOf(Form)->SetSelStart(4);
+    SubEditorOf(Form)->SetSelLength(3);
+    QCOMPARE(StatusBarOf(Form)->PanelText(0), Panel);
+    QCOMPARE(ControlOf<QLineEdit>(Form, "FontSize")->text(), Size);
+    QCOMPARE(ControlOf<TRulerMarker>(Form, "FirstInd")->x(), FirstAt);
+    QVERIFY(!ControlOf<QToolButton>(Form, "BoldButton")->isChecked());
     // Bold still works on MainEditor, here its default text.
-    Form->BoldButton->click();
-    QVERIFY(Form->MainEditor->DefAttributes().Style() & fsBold);
-    QCOMPARE(int(Form->SubEditor->DefAttributes().Style() & fsBold), 0);
+    ControlOf<QToolButton>(Form, "BoldButton")->click();
+    QVERIFY(MainEditorOf(Form)->DefAttributes().Style() & fsBold);
+    QCOMPARE(int(SubEditorOf(Form)->DefAttributes().Style() & fsBold), 0);
 }
 
 void TestFormat::emptiedPaneShowsItsPlainLook() {
     Fill({"KEY and more"});
     SelectMain(0, 3);
-    Form->MainEditor->SelAttributes().SetStyle(fsBold | fsUnderline);
-    Form->SelectionChange(Form->MainEditor);
-    QVERIFY(Form->BoldButton->isChecked());
-    Form->MainEditor->Clear();
-    QVERIFY(!Form->BoldButton->isChecked());
-    QVERIFY(!Form->UnderlineButton->isChecked());
+    MainEditorOf(Form)->SelAttributes().SetStyle(fsBold | fsUnderline);
+    Form->SelectionChange(MainEditorOf(Form));
+    QVERIFY(ControlOf<QToolButton>(Form, "BoldButton")->isChecked());
+    MainEditorOf(Form)->Clear();
+    QVERIFY(!ControlOf<QToolButton>(Form, "BoldButton")->isChecked());
+    QVERIFY(!ControlOf<QToolButton>(Form, "UnderlineButton")->isChecked());
 }
 
 QTEST_MAIN(TestFormat)

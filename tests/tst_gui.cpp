@@ -10,6 +10,7 @@
 #include "gui/Fonts.h"
 #include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -90,7 +91,7 @@ void TestGui::windowsOpenCentered() {
     } else if (Window == QLatin1String("find")) {
         TdlgFind Dialog(&Form);
         Dialog.move(ScreenArea.topLeft());
-        Dialog.ShowFor(Form.MainEditor);
+        Dialog.ShowFor(MainEditorOf(Form));
         QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
         Outer = Dialog.frameGeometry();
     } else {
@@ -129,7 +130,7 @@ void TestGui::designFaceSameInEveryWindow() {
         {QStringLiteral("options"), Options.font()},
         {QStringLiteral("keyword list"), Options.lstKeywords->font()},
         {QStringLiteral("find"), Find.font()},
-        {QStringLiteral("pane"), Form.MainEditor->font()},
+        {QStringLiteral("pane"), MainEditorOf(Form)->font()},
     };
     const QStringList Expected = platform::DesignFamilies(Face);
     QCOMPARE(Expected.first(), Face);

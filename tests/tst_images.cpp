@@ -46,12 +46,12 @@ private slots:
         QFETCH(int, Pixels);
         // The test runs unscaled, so Qt's own search for "@2x" files at load time found none.
         QCOMPARE(qApp->devicePixelRatio(), 1.0);
-        QCOMPARE(Form->ToolbarImages.size(), 16);
+        QCOMPARE(Form->Images().size(), 16);
         for (int I = 0; I < 16; ++I) {
             const QString File = QStringLiteral(":/images/toolbar_%1%2.png")
                                      .arg(I, 2, 10, QLatin1Char('0'))
                                      .arg(Suffix);
-            const QPixmap Shown = Form->ToolbarImages[I].pixmap(QSize(16, 16), Ratio);
+            const QPixmap Shown = Form->Images()[I].pixmap(QSize(16, 16), Ratio);
             QCOMPARE(Shown.size(), QSize(Pixels, Pixels));
             QVERIFY2(Argb(Shown.toImage()) == Expected(File), qPrintable(File));
         }

@@ -4,6 +4,7 @@
 #include "gui/Application.h"
 #include "mainform/MainForm.h"
 #include "tests/support/DialogHooksGuard.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/Ruler.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
@@ -54,65 +55,67 @@ void TstMainForm::cleanup() {
 void TstMainForm::startUpState() {
     QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
     QCOMPARE(Form->FileName(), QStringLiteral("(無題)"));
-    QCOMPARE(Form->StatusBar->PanelText(1), QString());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(!Form->StatusBar->SimplePanel());
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), QString());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(!StatusBarOf(Form)->SimplePanel());
     // Panels 120 and 60 wide, then the tail state, wide enough for its longer text; the
     // encoding panel, last, reaches the right edge of the bar.
-    QCOMPARE(Form->StatusBar->PanelRect(0).width(), 120);
-    QCOMPARE(Form->StatusBar->PanelRect(1).width(), 60);
-    QVERIFY(Form->StatusBar->PanelRect(2).width() >
-            Form->StatusBar->fontMetrics().horizontalAdvance(QStringLiteral("ファイル追尾中...")));
-    QCOMPARE(Form->StatusBar->PanelText(3), QStringLiteral("自動判別"));
-    QCOMPARE(Form->StatusBar->PanelRect(3).right(), Form->StatusBar->width() - 1);
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
-    QCOMPARE(Form->SubEditor->TextLength(), 0);
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
-    QCOMPARE(Form->ActiveEditor(), Form->MainEditor);
-    QVERIFY(Form->miTailStart->isEnabled());
-    QVERIFY(!Form->miTailEnd->isEnabled());
-    QVERIFY(!Form->FileNewItem->isVisible());
-    QVERIFY(Form->ToolButton1->isHidden());
-    QVERIFY(!Form->miTopMost->isChecked());
+    QCOMPARE(StatusBarOf(Form)->PanelRect(0).width(), 120);
+    QCOMPARE(StatusBarOf(Form)->PanelRect(1).width(), 60);
+    QVERIFY(
+        StatusBarOf(Form)->PanelRect(2).width() >
+        StatusBarOf(Form)->fontMetrics().horizontalAdvance(QStringLiteral("ファイル追尾中...")));
+    QCOMPARE(StatusBarOf(Form)->PanelText(3), QStringLiteral("自動判別"));
+    QCOMPARE(StatusBarOf(Form)->PanelRect(3).right(), StatusBarOf(Form)->width() - 1);
+    QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
+    QCOMPARE(SubEditorOf(Form)->TextLength(), 0);
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
+    QCOMPARE(Form->ActiveEditor(), MainEditorOf(Form));
+    QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "FileNewItem")->isVisible());
+    QVERIFY(ControlOf<QToolButton>(Form, "ToolButton1")->isHidden());
+    QVERIFY(!ControlOf<TAction>(Form, "miTopMost")->isChecked());
     // From the first idle moment: no selection, so no cut or copy; replace has no handler.
-    QTRY_VERIFY(!Form->SearchReplace->isEnabled());
-    QVERIFY(!Form->EditCutCmd->isEnabled());
-    QVERIFY(!Form->EditCopyCmd->isEnabled());
-    QVERIFY(Form->EditClearCmd->isEnabled());
-    QCOMPARE(Form->Ruler->Caption().size(), 200);
-    QCOMPARE(Form->Ruler->Caption().left(2), QStringLiteral("\t|"));
+    QTRY_VERIFY(!ControlOf<TAction>(Form, "SearchReplace")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "EditCutCmd")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "EditCopyCmd")->isEnabled());
+    QVERIFY(ControlOf<TAction>(Form, "EditClearCmd")->isEnabled());
+    QCOMPARE(ControlOf<TRulerPanel>(Form, "Ruler")->Caption().size(), 200);
+    QCOMPARE(ControlOf<TRulerPanel>(Form, "Ruler")->Caption().left(2), QStringLiteral("\t|"));
     // Heights of the fixed bands.
-    QCOMPARE(Form->StandardToolBar->height(), 32);
-    QCOMPARE(Form->SubEditor->height(), 117);
-    QCOMPARE(Form->Splitter1->height(), 3);
-    QCOMPARE(Form->StatusBar->height(), 19);
+    QCOMPARE(ControlOf<QWidget>(Form, "StandardToolBar")->height(), 32);
+    QCOMPARE(SubEditorOf(Form)->height(), 117);
+    QCOMPARE(ControlOf<TSplitter>(Form, "Splitter1")->height(), 3);
+    QCOMPARE(StatusBarOf(Form)->height(), 19);
 }
 
 void TstMainForm::editCommandsFollowMainEditorOnly() {
-    Form->MainEditor->AppendLine(QStringLiteral("main line"));
-    Form->SubEditor->AppendLine(QStringLiteral("sub line"));
-    Form->SubEditor->selectAll();
+    MainEditorOf(Form)->AppendLine(QStringLiteral("main line"));
+    SubEditorOf(Form)->AppendLine(QStringLiteral("sub line"));
+    SubEditorOf(Form)->selectAll();
     bool Handled = false;
-    Form->ActionList2Update(Form->EditCutCmd, Handled);
-    QVERIFY(!Form->EditCutCmd->isEnabled());
-    QVERIFY(!Form->EditCopyCmd->isEnabled());
-    QVERIFY(!Form->pmCopy->isEnabled());
-    QVERIFY(Form->EditCopyItem->isEnabled()); // the Edit menu's own items stay enabled
+    Form->ActionList2Update(ControlOf<TAction>(Form, "EditCutCmd"), Handled);
+    QVERIFY(!ControlOf<TAction>(Form, "EditCutCmd")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "EditCopyCmd")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "pmCopy")->isEnabled());
+    QVERIFY(ControlOf<TAction>(Form, "EditCopyItem")
+                ->isEnabled()); // the Edit menu's own items stay enabled
 
-    Form->MainEditor->SetSelStart(0);
-    Form->MainEditor->SetSelLength(4);
-    Form->ActionList2Update(Form->EditCutCmd, Handled);
-    QVERIFY(Form->EditCutCmd->isEnabled());
-    QVERIFY(Form->EditCopyCmd->isEnabled());
-    QVERIFY(Form->CopyButton->isEnabled());
-    QVERIFY(!Form->EditUndoCmd->isEnabled()); // appends leave nothing to undo
+    MainEditorOf(Form)->SetSelStart(0);
+    MainEditorOf(Form)->SetSelLength(4);
+    Form->ActionList2Update(ControlOf<TAction>(Form, "EditCutCmd"), Handled);
+    QVERIFY(ControlOf<TAction>(Form, "EditCutCmd")->isEnabled());
+    QVERIFY(ControlOf<TAction>(Form, "EditCopyCmd")->isEnabled());
+    QVERIFY(ControlOf<QToolButton>(Form, "CopyButton")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "EditUndoCmd")->isEnabled()); // appends leave nothing to undo
 }
 
 void TstMainForm::commandWithoutHandlerIsDisabled() {
     Form->UpdateActions();
-    QVERIFY(!Form->SearchReplace->isEnabled());
-    QVERIFY(!Form->miReplace->isEnabled());
-    QVERIFY(Form->SearchFind->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "SearchReplace")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "miReplace")->isEnabled());
+    QVERIFY(ControlOf<TAction>(Form, "SearchFind")->isEnabled());
 }
 
 void TstMainForm::errorBoxText_data() {
@@ -155,10 +158,10 @@ void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
         Boxes << Request;
         return platform::TMsgDlgBtn::OK;
     });
-    Form->FileSaveCmd->OnExecute = [](QObject*) {
+    ControlOf<TAction>(Form, "FileSaveCmd")->OnExecute = [](QObject*) {
         throw Exception(QStringLiteral("保存できません"));
     };
-    Form->FileSaveCmd->Execute(); // the command ends; the program goes on
+    ControlOf<TAction>(Form, "FileSaveCmd")->Execute(); // the command ends; the program goes on
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
     QCOMPARE(Boxes[0].Text, QStringLiteral("保存できません."));
@@ -170,8 +173,12 @@ void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
 void TstMainForm::bandsAtDesignedSizeAndOnResize() {
     // Tops and heights of the bands in the client area at the designed size.
     QTRY_COMPARE(Form->centralWidget()->size(), QSize(739, 448));
-    const QList<QWidget*> Bands = {Form->StandardToolBar, Form->Ruler,     Form->MainEditor,
-                                   Form->Splitter1,       Form->SubEditor, Form->StatusBar};
+    const QList<QWidget*> Bands = {ControlOf<QWidget>(Form, "StandardToolBar"),
+                                   ControlOf<TRulerPanel>(Form, "Ruler"),
+                                   MainEditorOf(Form),
+                                   ControlOf<TSplitter>(Form, "Splitter1"),
+                                   SubEditorOf(Form),
+                                   StatusBarOf(Form)};
     const QList<int> Tops = {0, 32, 54, 309, 312, 429};
     const QList<int> Heights = {32, 22, 255, 3, 117, 19};
     for (int I = 0; I < Bands.size(); ++I) {
@@ -181,41 +188,42 @@ void TstMainForm::bandsAtDesignedSizeAndOnResize() {
     }
     // A resize changes only the upper pane's height, and every width.
     Form->resize(Form->width() + 100, Form->height() + 60);
-    QTRY_COMPARE(Form->MainEditor->height(), 255 + 60);
+    QTRY_COMPARE(MainEditorOf(Form)->height(), 255 + 60);
     for (int I = 0; I < Bands.size(); ++I) {
         QCOMPARE(Bands[I]->width(), 839);
-        if (Bands[I] != Form->MainEditor)
+        if (Bands[I] != MainEditorOf(Form))
             QCOMPARE(Bands[I]->height(), Heights[I]);
     }
 }
 
 void TstMainForm::hintShownInSinglePanel() {
-    Form->StatusBar->SetPanelText(0, QStringLiteral("行:   1   桁:   1"));
+    StatusBarOf(Form)->SetPanelText(0, QStringLiteral("行:   1   桁:   1"));
     // The pointer enters the open button: its long hint fills the single panel.
     QEvent Enter(QEvent::Enter);
-    QApplication::sendEvent(Form->OpenButton, &Enter);
-    QVERIFY(Form->StatusBar->SimplePanel());
-    QCOMPARE(Form->StatusBar->SimpleText(), QStringLiteral("ファイルを開いて追尾を開始します。"));
-    QCOMPARE(Form->OpenButton->toolTip(), QStringLiteral("ファイルを開く"));
+    QApplication::sendEvent(ControlOf<QToolButton>(Form, "OpenButton"), &Enter);
+    QVERIFY(StatusBarOf(Form)->SimplePanel());
+    QCOMPARE(StatusBarOf(Form)->SimpleText(), QStringLiteral("ファイルを開いて追尾を開始します。"));
+    QCOMPARE(ControlOf<QToolButton>(Form, "OpenButton")->toolTip(),
+             QStringLiteral("ファイルを開く"));
     // Leaving it brings the three panels back with their texts.
     QEvent Leave(QEvent::Leave);
-    QApplication::sendEvent(Form->OpenButton, &Leave);
-    QVERIFY(!Form->StatusBar->SimplePanel());
-    QCOMPARE(Form->StatusBar->PanelText(0), QStringLiteral("行:   1   桁:   1"));
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QApplication::sendEvent(ControlOf<QToolButton>(Form, "OpenButton"), &Leave);
+    QVERIFY(!StatusBarOf(Form)->SimplePanel());
+    QCOMPARE(StatusBarOf(Form)->PanelText(0), QStringLiteral("行:   1   桁:   1"));
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
 }
 
 void TstMainForm::splitterDragCollapsesLowerPane() {
-    const int Sub = Form->SubEditor->height();
-    const int Main = Form->MainEditor->height();
+    const int Sub = SubEditorOf(Form)->height();
+    const int Main = MainEditorOf(Form)->height();
     // Up by 50 pixels: the lower pane grows by 50, the upper one gives them.
-    Form->Splitter1->MoveBy(-50);
-    QTRY_COMPARE(Form->SubEditor->height(), Sub + 50);
-    QTRY_COMPARE(Form->MainEditor->height(), Main - 50);
+    ControlOf<TSplitter>(Form, "Splitter1")->MoveBy(-50);
+    QTRY_COMPARE(SubEditorOf(Form)->height(), Sub + 50);
+    QTRY_COMPARE(MainEditorOf(Form)->height(), Main - 50);
     // Down so far that the lower pane would keep 30 pixels or less: it collapses.
-    Form->Splitter1->MoveBy(Sub + 50 - 30);
-    QTRY_COMPARE(Form->SubEditor->height(), 0);
-    QTRY_COMPARE(Form->MainEditor->height(), Main + Sub);
+    ControlOf<TSplitter>(Form, "Splitter1")->MoveBy(Sub + 50 - 30);
+    QTRY_COMPARE(SubEditorOf(Form)->height(), 0);
+    QTRY_COMPARE(MainEditorOf(Form)->height(), Main + Sub);
 }
 
 void TstMainForm::splitterMouseDragAndEscape_data() {
@@ -226,13 +234,14 @@ void TstMainForm::splitterMouseDragAndEscape_data() {
 
 void TstMainForm::splitterMouseDragAndEscape() {
     QFETCH(bool, escape);
-    const int Sub = Form->SubEditor->height();
-    QTest::mousePress(Form->Splitter1, Qt::LeftButton, {}, QPoint(20, 1));
-    QTest::mouseMove(Form->Splitter1, QPoint(20, -39));
+    const int Sub = SubEditorOf(Form)->height();
+    QTest::mousePress(ControlOf<TSplitter>(Form, "Splitter1"), Qt::LeftButton, {}, QPoint(20, 1));
+    QTest::mouseMove(ControlOf<TSplitter>(Form, "Splitter1"), QPoint(20, -39));
     if (escape)
-        QTest::keyClick(Form->Splitter1, Qt::Key_Escape);
-    QTest::mouseRelease(Form->Splitter1, Qt::LeftButton, {}, QPoint(20, -39));
-    QTRY_COMPARE(Form->SubEditor->height(), escape ? Sub : Sub + 40);
+        QTest::keyClick(ControlOf<TSplitter>(Form, "Splitter1"), Qt::Key_Escape);
+    QTest::mouseRelease(ControlOf<TSplitter>(Form, "Splitter1"), Qt::LeftButton, {},
+                        QPoint(20, -39));
+    QTRY_COMPARE(SubEditorOf(Form)->height(), escape ? Sub : Sub + 40);
 }
 
 void TstMainForm::splitterLimits_data() {

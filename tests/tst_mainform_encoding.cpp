@@ -6,6 +6,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QActionGroup>
@@ -40,7 +41,7 @@ class TstMainFormEncoding : public QObject, private TTailWindowFixture {
         Form->TailFile(Log);
         WaitUntilFollowing();
     }
-    QString Panel() const { return Form->StatusBar->PanelText(3); }
+    QString Panel() const { return StatusBarOf(Form)->PanelText(3); }
 
 private slots:
     void init() {
@@ -75,13 +76,14 @@ private slots:
         testsupport::AppendToFile(
             Log, Encoded(Converter, QStringLiteral("INFO 開始\r\n"
                                                    "INFO 接続に失敗しました\r\n")));
-        QTRY_COMPARE(Form->MainEditor->LineCount(), 2);
-        QCOMPARE(Form->MainEditor->Lines(), (QStringList{"INFO 開始", "INFO 接続に失敗しました"}));
-        QCOMPARE(Form->SubEditor->Lines(), QStringList{"INFO 接続に失敗しました"});
-        QCOMPARE(MarkedText(Form->MainEditor), QStringLiteral("失敗"));
-        QCOMPARE(MarkedText(Form->SubEditor), QStringLiteral("失敗"));
+        QTRY_COMPARE(MainEditorOf(Form)->LineCount(), 2);
+        QCOMPARE(MainEditorOf(Form)->Lines(),
+                 (QStringList{"INFO 開始", "INFO 接続に失敗しました"}));
+        QCOMPARE(SubEditorOf(Form)->Lines(), QStringList{"INFO 接続に失敗しました"});
+        QCOMPARE(MarkedText(MainEditorOf(Form)), QStringLiteral("失敗"));
+        QCOMPARE(MarkedText(SubEditorOf(Form)), QStringLiteral("失敗"));
         QTRY_COMPARE(Panel(), Shown);
-        QVERIFY(Form->miEncodingAuto->isChecked());
+        QVERIFY(ControlOf<TAction>(Form, "miEncodingAuto")->isChecked());
     }
 
     // The menu's choice applies to the lines that arrive from then on and shows at once in the
@@ -92,31 +94,31 @@ private slots:
         Follow(QStringLiteral("失敗"));
         QTRY_COMPARE(Panel(), QStringLiteral("EUC-JP"));
 
-        Form->miEncodingShiftJis->trigger();
-        QVERIFY(Form->miEncodingShiftJis->isChecked());
-        QVERIFY(!Form->miEncodingAuto->isChecked());
+        ControlOf<TAction>(Form, "miEncodingShiftJis")->trigger();
+        QVERIFY(ControlOf<TAction>(Form, "miEncodingShiftJis")->isChecked());
+        QVERIFY(!ControlOf<TAction>(Form, "miEncodingAuto")->isChecked());
         QCOMPARE(Panel(), QStringLiteral("Shift_JIS"));
         QCOMPARE(Form->EncodingChoice(), TEncoding::ShiftJis);
         testsupport::AppendToFile(Log, Euc(QStringLiteral("二行目 失敗\n")));
-        QTRY_VERIFY(Form->MainEditor->TextLength() > 0);
-        QVERIFY(Form->MainEditor->Lines().at(0) != QStringLiteral("二行目 失敗"));
-        QCOMPARE(Form->SubEditor->TextLength(), 0); // the keyword is not in the mojibake
+        QTRY_VERIFY(MainEditorOf(Form)->TextLength() > 0);
+        QVERIFY(MainEditorOf(Form)->Lines().at(0) != QStringLiteral("二行目 失敗"));
+        QCOMPARE(SubEditorOf(Form)->TextLength(), 0); // the keyword is not in the mojibake
 
-        Form->miEncodingAuto->trigger();
+        ControlOf<TAction>(Form, "miEncodingAuto")->trigger();
         QCOMPARE(Panel(), QStringLiteral("EUC-JP"));
         testsupport::AppendToFile(Log, Euc(QStringLiteral("三行目 失敗\n")));
-        QTRY_COMPARE(Form->MainEditor->LineCount(), 2);
-        QCOMPARE(Form->MainEditor->Lines().at(1), QStringLiteral("三行目 失敗"));
-        QCOMPARE(MarkedText(Form->SubEditor), QStringLiteral("失敗"));
+        QTRY_COMPARE(MainEditorOf(Form)->LineCount(), 2);
+        QCOMPARE(MainEditorOf(Form)->Lines().at(1), QStringLiteral("三行目 失敗"));
+        QCOMPARE(MarkedText(SubEditorOf(Form)), QStringLiteral("失敗"));
 
         // The choice is the file's: a resume keeps it, another file starts with the default.
-        Form->miEncodingUtf8->trigger();
+        ControlOf<TAction>(Form, "miEncodingUtf8")->trigger();
         Form->TailEndCmdExecute(nullptr);
         Form->TailStartCmdExecute(nullptr);
         QCOMPARE(Form->TailThread()->Encoding(), TEncoding::Utf8);
         Form->TailFile(Log);
         QCOMPARE(Form->EncodingChoice(), TEncoding::Auto);
-        QVERIFY(Form->miEncodingAuto->isChecked());
+        QVERIFY(ControlOf<TAction>(Form, "miEncodingAuto")->isChecked());
         QTRY_COMPARE(Panel(), QStringLiteral("EUC-JP"));
     }
 
@@ -125,11 +127,11 @@ private slots:
     void defaultFromTheSettingsFile() {
         testsupport::WriteFile(SettingsPath(), "[Tail]\nEncoding=Shift_JIS\n");
         SetUpWindow(QByteArray(), true);
-        QVERIFY(Form->miEncodingShiftJis->isChecked());
+        QVERIFY(ControlOf<TAction>(Form, "miEncodingShiftJis")->isChecked());
         Follow(QString());
         QCOMPARE(Form->TailThread()->Encoding(), TEncoding::ShiftJis);
         QCOMPARE(Panel(), QStringLiteral("Shift_JIS"));
-        Form->miEncodingEucJp->trigger();
+        ControlOf<TAction>(Form, "miEncodingEucJp")->trigger();
         Form->SaveSettings();
         QVERIFY(testsupport::ReadFile(SettingsPath()).contains("\nEncoding=Shift_JIS\n"));
     }
@@ -138,19 +140,19 @@ private slots:
     // named as the status bar names the encodings.
     void menuItems() {
         SetUpWindow(QByteArray(), false);
-        QCOMPARE(Form->EncodingMenu->title(), QStringLiteral("文字コード"));
-        const QList<QAction*> FileItems = Form->FileMenu->actions();
-        QCOMPARE(FileItems.indexOf(Form->EncodingMenu->menuAction()),
-                 FileItems.indexOf(Form->miTailEnd) + 1);
+        QCOMPARE(ControlOf<QMenu>(Form, "EncodingMenu")->title(), QStringLiteral("文字コード"));
+        const QList<QAction*> FileItems = ControlOf<QMenu>(Form, "FileMenu")->actions();
+        QCOMPARE(FileItems.indexOf(ControlOf<QMenu>(Form, "EncodingMenu")->menuAction()),
+                 FileItems.indexOf(ControlOf<TAction>(Form, "miTailEnd")) + 1);
         QStringList Captions;
-        for (QAction* Item : Form->EncodingMenu->actions()) {
+        for (QAction* Item : ControlOf<QMenu>(Form, "EncodingMenu")->actions()) {
             QVERIFY(Item->isCheckable());
-            QCOMPARE(Item->actionGroup(), Form->EncodingGroup);
+            QCOMPARE(Item->actionGroup(), ControlOf<QActionGroup>(Form, "EncodingGroup"));
             Captions << Item->text();
         }
         QCOMPARE(Captions, (QStringList{"自動判別", "UTF-8", "Shift_JIS", "EUC-JP", "UTF-16LE",
                                         "UTF-16BE", "システム既定 (UTF-8)"}));
-        QVERIFY(Form->EncodingGroup->isExclusive());
+        QVERIFY(ControlOf<QActionGroup>(Form, "EncodingGroup")->isExclusive());
     }
 };
 

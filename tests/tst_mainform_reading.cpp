@@ -10,6 +10,7 @@
 #include "mainform/MainForm.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/Splitter.h"
 
 #include <QApplication>
@@ -78,9 +79,9 @@ void TstMainFormReading::Arrive(int First, int Count, const QByteArray& Extra) {
         Lines += "line " + QByteArray::number(I) + Extra + '\n';
     testsupport::AppendToFile(Log, Lines);
     const QString Last = QStringLiteral("line %1").arg(First + Count - 1) + Extra;
-    QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(), Last);
+    QTRY_COMPARE(MainEditorOf(Form)->document()->lastBlock().text(), Last);
     if (Extra.contains("ERR"))
-        QTRY_COMPARE(Form->SubEditor->document()->lastBlock().text(), Last);
+        QTRY_COMPARE(SubEditorOf(Form)->document()->lastBlock().text(), Last);
 }
 
 // A reader in either pane scrolls up with the wheel, clicks a line, selects it with the keys
@@ -96,8 +97,8 @@ void TstMainFormReading::readingWhileLinesArrive() {
     QFETCH(bool, lower);
     Follow();
     Arrive(0, 100);
-    TRichEdit* Pane = lower ? Form->SubEditor : Form->MainEditor;
-    TRichEdit* Other = lower ? Form->MainEditor : Form->SubEditor;
+    TRichEdit* Pane = lower ? SubEditorOf(Form) : MainEditorOf(Form);
+    TRichEdit* Other = lower ? MainEditorOf(Form) : SubEditorOf(Form);
     Wheel(Pane, 5);
     QTest::mouseClick(Pane->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     QTRY_VERIFY(Pane->hasFocus());
@@ -131,7 +132,7 @@ void TstMainFormReading::readingWhileLinesArrive() {
 // reader scrolls up, and follows again after Ctrl+End.
 void TstMainFormReading::upperPaneFollowsFromTheEnd() {
     Follow();
-    TRichEdit* Pane = Form->MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     QTRY_VERIFY(Pane->hasFocus());
     Arrive(0, 100);
     QVERIFY(Pane->ViewAtEnd());
@@ -166,8 +167,8 @@ void TstMainFormReading::viewAtTheEndStaysThere() {
     QFETCH(QString, change);
     QFETCH(bool, scrolledUp);
     Follow();
-    TRichEdit* Main = Form->MainEditor;
-    TRichEdit* Sub = Form->SubEditor;
+    TRichEdit* Main = MainEditorOf(Form);
+    TRichEdit* Sub = SubEditorOf(Form);
     QTRY_VERIFY(Main->hasFocus());
     // Lines long enough to wrap.
     const QByteArray Long = " ERR " + QByteArray(300, 'x');
@@ -184,14 +185,15 @@ void TstMainFormReading::viewAtTheEndStaysThere() {
     } else if (change.startsWith(QLatin1String("splitter"))) {
         const int Delta = change.endsWith(QLatin1String("up")) ? -80 : 40;
         const int Height = Main->height();
-        const QPoint Grip = Form->Splitter1->rect().center();
-        QTest::mousePress(Form->Splitter1, Qt::LeftButton, {}, Grip);
-        QTest::mouseMove(Form->Splitter1, Grip + QPoint(0, Delta));
-        QTest::mouseRelease(Form->Splitter1, Qt::LeftButton, {}, Grip + QPoint(0, Delta));
+        const QPoint Grip = ControlOf<TSplitter>(Form, "Splitter1")->rect().center();
+        QTest::mousePress(ControlOf<TSplitter>(Form, "Splitter1"), Qt::LeftButton, {}, Grip);
+        QTest::mouseMove(ControlOf<TSplitter>(Form, "Splitter1"), Grip + QPoint(0, Delta));
+        QTest::mouseRelease(ControlOf<TSplitter>(Form, "Splitter1"), Qt::LeftButton, {},
+                            Grip + QPoint(0, Delta));
         QTRY_COMPARE(Main->height(), Height + Delta);
     } else if (change == QLatin1String("word wrap on")) {
-        Form->miWordWarp->trigger();
-        QVERIFY(Form->miWordWarp->isChecked());
+        ControlOf<TAction>(Form, "miWordWarp")->trigger();
+        QVERIFY(ControlOf<TAction>(Form, "miWordWarp")->isChecked());
     } else {
         dialoghooks::FontDialog.Set([](TFontDialog& Dialog) {
             QFont Font = Dialog.Font();
@@ -199,7 +201,7 @@ void TstMainFormReading::viewAtTheEndStaysThere() {
             Dialog.SetFont(Font);
             return true;
         });
-        Form->Font1->trigger();
+        ControlOf<TAction>(Form, "Font1")->trigger();
     }
     QCoreApplication::processEvents();
     if (scrolledUp) {
@@ -219,7 +221,7 @@ void TstMainFormReading::viewAtTheEndStaysThere() {
 // marked in both panes all the same.
 void TstMainFormReading::keywordLineWhileTextSelected() {
     Follow();
-    TRichEdit* Pane = Form->MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     QTRY_VERIFY(Pane->hasFocus());
     Arrive(0, 10, " plain");
     QTest::keyClick(Pane, Qt::Key_Down);
@@ -227,26 +229,24 @@ void TstMainFormReading::keywordLineWhileTextSelected() {
     QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("line 1 plain"));
     Arrive(10, 1);
     QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("line 1 plain"));
-    QCOMPARE(MarkedText(Form->MainEditor), QStringLiteral("ERR"));
-    QCOMPARE(MarkedText(Form->SubEditor), QStringLiteral("ERR"));
-    QCOMPARE(Form->SubEditor->SelLength(), 0);
+    QCOMPARE(MarkedText(MainEditorOf(Form)), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(SubEditorOf(Form)), QStringLiteral("ERR"));
+    QCOMPARE(SubEditorOf(Form)->SelLength(), 0);
 }
 
 // F3 and Shift+F3 typed in the upper pane go from match to match while lines arrive between
 // the presses, and never report the end while matches lie ahead.
 void TstMainFormReading::findNextWhileLinesArrive() {
-    TdlgFind Dialog(Form);
-    dlgFind = &Dialog;
-    const auto Reset = qScopeGuard([] { dlgFind = nullptr; });
+    TdlgFind& Dialog = *ControlOf<TdlgFind>(Form, "dlgFind");
     Follow();
-    TRichEdit* Pane = Form->MainEditor;
+    TRichEdit* Pane = MainEditorOf(Form);
     QTRY_VERIFY(Pane->hasFocus());
     auto Needles = [this](int First) {
         QByteArray Lines;
         for (int I = First; I < First + 20; ++I)
             Lines += "line " + QByteArray::number(I) + (I % 10 == 5 ? " needle" : "") + '\n';
         testsupport::AppendToFile(Log, Lines);
-        QTRY_COMPARE(Form->MainEditor->LineCount(), First + 20);
+        QTRY_COMPARE(MainEditorOf(Form)->LineCount(), First + 20);
     };
     Needles(0);
     QTest::keyClick(Pane, Qt::Key_F, Qt::ControlModifier);
@@ -284,14 +284,14 @@ void TstMainFormReading::allOutputShowsTheEndOfALongFile() {
     Options.MaxLines = 100;
     Form->SetTailOptions(Options);
     Form->TailFile(Log);
-    QTRY_COMPARE(Form->MainEditor->LineCount(), 100);
-    QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(),
+    QTRY_COMPARE(MainEditorOf(Form)->LineCount(), 100);
+    QTRY_COMPARE(MainEditorOf(Form)->document()->lastBlock().text(),
                  QStringLiteral("[01000] line 1000"));
-    QCOMPARE(Form->MainEditor->Lines().first(), QStringLiteral("[00901] line 901"));
+    QCOMPARE(MainEditorOf(Form)->Lines().first(), QStringLiteral("[00901] line 901"));
     testsupport::AppendToFile(Log, "line 1001\n");
-    QTRY_COMPARE(Form->MainEditor->document()->lastBlock().text(),
+    QTRY_COMPARE(MainEditorOf(Form)->document()->lastBlock().text(),
                  QStringLiteral("[01001] line 1001"));
-    QVERIFY(Form->MainEditor->LineCount() <= 100);
+    QVERIFY(MainEditorOf(Form)->LineCount() <= 100);
 }
 
 // AllOutput on a long file: its newest lines are in view at the end of the upper pane before
@@ -319,8 +319,8 @@ void TstMainFormReading::allOutputShowsTheNewestLinesFirst() {
     Options.KeywordFlags[0] = true;
     Options.MaxLines = 3000;
     Form->SetTailOptions(Options);
-    TRichEdit* Main = Form->MainEditor;
-    TRichEdit* Sub = Form->SubEditor;
+    TRichEdit* Main = MainEditorOf(Form);
+    TRichEdit* Sub = SubEditorOf(Form);
     // The moment the file's last line is in: what the pane shows then, and what the reader does.
     const QString LastLine = QStringLiteral("[05000] line 5000 ERR");
     int LinesThen = -1;

@@ -3,6 +3,7 @@
 // Every handler is replaced by a recorder, so a case checks which command a key reached.
 
 #include "mainform/MainForm.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,8 +49,8 @@ void TstMainFormShortcuts::init() {
             A->OnExecute = [this, Name](QObject*) { Ran << Name; };
         }
     }
-    Form->MainEditor->AppendLine(QStringLiteral("first line in the upper pane"));
-    Form->SubEditor->AppendLine(QStringLiteral("first line in the lower pane"));
+    MainEditorOf(Form)->AppendLine(QStringLiteral("first line in the upper pane"));
+    SubEditorOf(Form)->AppendLine(QStringLiteral("first line in the lower pane"));
 }
 
 void TstMainFormShortcuts::cleanup() {
@@ -59,12 +60,12 @@ void TstMainFormShortcuts::cleanup() {
 
 QWidget* TstMainFormShortcuts::FocusTarget(const QString& Name) const {
     if (Name == QLatin1String("MainEditor"))
-        return Form->MainEditor;
+        return MainEditorOf(Form);
     if (Name == QLatin1String("SubEditor"))
-        return Form->SubEditor;
+        return SubEditorOf(Form);
     if (Name == QLatin1String("FontSize"))
-        return Form->FontSize;
-    return Form->FontName;
+        return ControlOf<QLineEdit>(Form, "FontSize");
+    return ControlOf<QComboBox>(Form, "FontName");
 }
 
 void TstMainFormShortcuts::routing_data() {
@@ -129,25 +130,25 @@ void TstMainFormShortcuts::routing() {
     QFETCH(QString, expected);
 
     if (mainSelection) {
-        Form->MainEditor->SetSelStart(0);
-        Form->MainEditor->SetSelLength(5);
+        MainEditorOf(Form)->SetSelStart(0);
+        MainEditorOf(Form)->SetSelLength(5);
     }
     if (subSelection) {
-        Form->SubEditor->SetSelStart(0);
-        Form->SubEditor->SetSelLength(5);
+        SubEditorOf(Form)->SetSelStart(0);
+        SubEditorOf(Form)->SetSelLength(5);
     }
     QWidget* Target = FocusTarget(focus);
     Target->setFocus();
     QTRY_VERIFY(Target->hasFocus());
-    const QString SubBefore = Form->SubEditor->Text();
-    const QString SizeBefore = Form->FontSize->text();
+    const QString SubBefore = SubEditorOf(Form)->Text();
+    const QString SizeBefore = ControlOf<QLineEdit>(Form, "FontSize")->text();
     QTest::keySequence(Target, key);
 
     QCOMPARE(Ran, expected.isEmpty() ? QStringList() : QStringList{expected});
     // The focused control never handled a routed edit key itself.
-    QCOMPARE(Form->SubEditor->Text(), SubBefore);
+    QCOMPARE(SubEditorOf(Form)->Text(), SubBefore);
     if (key != QKeySequence(Qt::Key_A))
-        QCOMPARE(Form->FontSize->text(), SizeBefore);
+        QCOMPARE(ControlOf<QLineEdit>(Form, "FontSize")->text(), SizeBefore);
 }
 
 void TstMainFormShortcuts::keysInAnotherWindowSkipThePopupMenu_data() {
@@ -180,14 +181,14 @@ void TstMainFormShortcuts::keysInAnotherWindowSkipThePopupMenu() {
 void TstMainFormShortcuts::paneNeverSeesTheEditKeys() {
     // With the real handlers gone, a swallowed Ctrl+V must not paste through the pane's own
     // key handling either.
-    Form->EditPasteCmd->setEnabled(false);
-    Form->MainEditor->setFocus();
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    ControlOf<TAction>(Form, "EditPasteCmd")->setEnabled(false);
+    MainEditorOf(Form)->setFocus();
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
     // Empty the clipboard so the update leaves paste disabled.
     QGuiApplication::clipboard()->clear();
-    const QString Before = Form->MainEditor->Text();
-    QTest::keyClick(Form->MainEditor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form->MainEditor->Text(), Before);
+    const QString Before = MainEditorOf(Form)->Text();
+    QTest::keyClick(MainEditorOf(Form), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(MainEditorOf(Form)->Text(), Before);
     QVERIFY(Ran.isEmpty());
 }
 
@@ -216,11 +217,11 @@ void TstMainFormShortcuts::altLetterIsNeverText() {
 }
 
 void TstMainFormShortcuts::menuMnemonicOpensMenu() {
-    Form->MainEditor->setFocus();
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
-    const QString Before = Form->MainEditor->Text();
-    QTest::keyClick(Form->MainEditor, Qt::Key_F, Qt::AltModifier);
-    QCOMPARE(Form->MainEditor->Text(), Before);
+    MainEditorOf(Form)->setFocus();
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
+    const QString Before = MainEditorOf(Form)->Text();
+    QTest::keyClick(MainEditorOf(Form), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(MainEditorOf(Form)->Text(), Before);
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
 }
 

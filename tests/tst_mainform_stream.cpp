@@ -9,6 +9,7 @@
 #include "tail/FollowSource.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QApplication>
@@ -146,24 +147,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form));
         QVERIFY(Boxes.isEmpty());
         QCOMPARE(Form->windowTitle(), caption);
-        QCOMPARE(Form->StatusBar->PanelText(2), Following);
+        QCOMPARE(StatusBarOf(Form)->PanelText(2), Following);
         QVERIFY(Form->TailThread());
 
         TPipeWriter& Writer = WriterFor(name);
         QVERIFY(Writer.Write("first\nERR second\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(),
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(),
                      (QStringList{"[00001] first", "[00002] ERR second"}));
-        QCOMPARE(Form->SubEditor->Lines(), QStringList{"[00002] ERR second"});
-        QCOMPARE(MarkedText(Form->MainEditor), QStringLiteral("ERR"));
-        QCOMPARE(MarkedText(Form->SubEditor), QStringLiteral("ERR"));
+        QCOMPARE(SubEditorOf(Form)->Lines(), QStringList{"[00002] ERR second"});
+        QCOMPARE(MarkedText(MainEditorOf(Form)), QStringLiteral("ERR"));
+        QCOMPARE(MarkedText(SubEditorOf(Form)), QStringLiteral("ERR"));
 
         QVERIFY(Writer.Write("no line end"));
         Writer.Close();
-        QTRY_COMPARE(Form->StatusBar->PanelText(2), InputEnded);
-        QCOMPARE(LastLine(Form->MainEditor), QStringLiteral("[00003] no line end"));
+        QTRY_COMPARE(StatusBarOf(Form)->PanelText(2), InputEnded);
+        QCOMPARE(LastLine(MainEditorOf(Form)), QStringLiteral("[00003] no line end"));
         QVERIFY(!Form->TailThread());
-        QVERIFY(Form->miTailStart->isEnabled());
-        QVERIFY(!Form->miTailEnd->isEnabled());
+        QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
+        QVERIFY(!ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
         QVERIFY(Boxes.isEmpty());
     }
 
@@ -180,42 +181,42 @@ private slots:
         TPipeWriter& Writer = WriterFor(name);
         QVERIFY(Writer.Write("only\n"));
         Writer.Close();
-        QTRY_COMPARE(Form->StatusBar->PanelText(2), InputEnded);
+        QTRY_COMPARE(StatusBarOf(Form)->PanelText(2), InputEnded);
 
-        Form->TailStartCmd->Execute();
+        ControlOf<TAction>(Form, "TailStartCmd")->Execute();
         if (name == QLatin1String("-")) {
             QCOMPARE(Boxes.size(), 1);
             QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Warning);
             QCOMPARE(Boxes[0].Text,
                      QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。"));
             QVERIFY(!Form->TailThread());
-            QCOMPARE(Form->StatusBar->PanelText(2), InputEnded);
-            QCOMPARE(Form->MainEditor->Lines(), QStringList{"only"});
+            QCOMPARE(StatusBarOf(Form)->PanelText(2), InputEnded);
+            QCOMPARE(MainEditorOf(Form)->Lines(), QStringList{"only"});
             return;
         }
         QVERIFY(Boxes.isEmpty());
-        QCOMPARE(Form->StatusBar->PanelText(2), Following);
+        QCOMPARE(StatusBarOf(Form)->PanelText(2), Following);
         // No writer yet: the new session waits for one instead of ending at once.
         QTRY_VERIFY(Form->TailThread() && Form->TailThread()->PollCount() >= 3);
-        QCOMPARE(Form->StatusBar->PanelText(2), Following);
+        QCOMPARE(StatusBarOf(Form)->PanelText(2), Following);
         TFifoWriter Next(Fifo);
         QVERIFY(Next.Write("next writer\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(), (QStringList{"only", "next writer"}));
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), (QStringList{"only", "next writer"}));
     }
 
     // A FIFO removed and made anew while following was stopped: the resume follows the new
     // one, which a writer can open, not the old one that nobody can reach any more.
     void resumeFollowsAFifoMadeAnew() {
         Form->TailFile(Fifo);
-        Form->TailEndCmd->Execute();
+        ControlOf<TAction>(Form, "TailEndCmd")->Execute();
         QVERIFY(QFile::remove(Fifo));
         QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-        Form->TailStartCmd->Execute();
+        ControlOf<TAction>(Form, "TailStartCmd")->Execute();
         QVERIFY(Boxes.isEmpty());
         TFifoWriter Writer(Fifo);
         QVERIFY(Writer.Ready());
         QVERIFY(Writer.Write("into the new FIFO\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{"into the new FIFO"});
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{"into the new FIFO"});
     }
 
     // A stream stopped by the user stays open: what its writer sends meanwhile waits in the
@@ -231,16 +232,16 @@ private slots:
         Form->TailFile(PathOf(name));
         TPipeWriter& Writer = WriterFor(name);
         QVERIFY(Writer.Write("before\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{"[00001] before"});
-        Form->TailEndCmd->Execute();
-        QCOMPARE(Form->StatusBar->PanelText(2), Idle);
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{"[00001] before"});
+        ControlOf<TAction>(Form, "TailEndCmd")->Execute();
+        QCOMPARE(StatusBarOf(Form)->PanelText(2), Idle);
         // The FIFO still has its reader: the write neither fails nor waits.
         QVERIFY(Writer.Write("while stopped\n"));
-        Form->TailStartCmd->Execute();
+        ControlOf<TAction>(Form, "TailStartCmd")->Execute();
         QVERIFY(Boxes.isEmpty());
-        QCOMPARE(Form->StatusBar->PanelText(2), Following);
+        QCOMPARE(StatusBarOf(Form)->PanelText(2), Following);
         QVERIFY(Writer.Write("after\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(),
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(),
                      (QStringList{"[00001] before", "[00001] while stopped", "[00002] after"}));
     }
 
@@ -259,7 +260,7 @@ private slots:
             QMimeData Data;
             Data.setUrls({QUrl::fromLocalFile(Fifo)});
             QWindow* Window = Form->windowHandle();
-            const QPoint At = Form->MainEditor->mapTo(Form, Form->MainEditor->rect().center());
+            const QPoint At = MainEditorOf(Form)->mapTo(Form, MainEditorOf(Form)->rect().center());
             QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(Window, &Enter);
             QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
@@ -269,24 +270,24 @@ private slots:
                 Dialog.FileName = Fifo;
                 return true;
             });
-            Form->FileOpenCmd->Execute();
+            ControlOf<TAction>(Form, "FileOpenCmd")->Execute();
         }
         QVERIFY(Boxes.isEmpty());
         QCOMPARE(Form->windowTitle(), QStringLiteral("pipe - Vantrel"));
-        QCOMPARE(Form->StatusBar->PanelText(2), Following);
+        QCOMPARE(StatusBarOf(Form)->PanelText(2), Following);
         TFifoWriter Writer(Fifo);
         QVERIFY(Writer.Write("from the pipe\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{"from the pipe"});
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{"from the pipe"});
         // The log is no longer followed.
         testsupport::AppendToFile(Log, "log line\n");
         QVERIFY(Writer.Write("again\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(), (QStringList{"from the pipe", "again"}));
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), (QStringList{"from the pipe", "again"}));
     }
 
     // The real open dialog lists a FIFO, which Qt hides by default among the system entries.
     void openDialogListsFifos() {
         TFileDialog Open(TFileDialog::TKind::Open);
-        Open.Filter = Form->OpenDialog.Filter;
+        Open.Filter = testsupport::FileDialogOpenedBy(Form, "FileOpenCmd").Filter;
         Open.FilterIndex = 3; // all files
         Open.InitialDir = Dir->path();
         QFileDialog Dialog;
@@ -310,7 +311,7 @@ private slots:
     void standardInputIsSavedUnderAChosenName() {
         Form->TailFile(QStringLiteral("-"));
         QVERIFY(Input->Write("kept\n"));
-        QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{"kept"});
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{"kept"});
         QStringList Titles;
         const QString Chosen = Dir->filePath(QStringLiteral("saved.txt"));
         dialoghooks::FileDialog.Set([&](TFileDialog& Dialog) {
@@ -319,7 +320,7 @@ private slots:
             Dialog.FilterIndex = 1;
             return true;
         });
-        QTest::keyClick(Form->MainEditor, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(MainEditorOf(Form), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Titles, QStringList{QStringLiteral("別名で保存")});
         QVERIFY(Boxes.isEmpty());
         QCOMPARE(testsupport::ReadFile(Chosen), QByteArray("kept\r\n"));
@@ -328,7 +329,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("-.txt")));
         // Standard input is still followed.
         QVERIFY(Input->Write("more\n"));
-        QTRY_COMPARE(LastLine(Form->MainEditor), QStringLiteral("more"));
+        QTRY_COMPARE(LastLine(MainEditorOf(Form)), QStringLiteral("more"));
     }
 
     // A device or socket is refused with a message before anything changes: the log is still
@@ -354,7 +355,7 @@ private slots:
                 Dialog.FileName = Device;
                 return true;
             });
-            Form->FileOpenCmd->Execute();
+            ControlOf<TAction>(Form, "FileOpenCmd")->Execute();
         }
         QCOMPARE(Boxes.size(), 1);
         QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
@@ -368,7 +369,7 @@ private slots:
         }
         QCOMPARE(Form->FileName(), Log);
         testsupport::AppendToFile(Log, "still here\n");
-        QTRY_COMPARE(LastLine(Form->MainEditor), QStringLiteral("still here"));
+        QTRY_COMPARE(LastLine(MainEditorOf(Form)), QStringLiteral("still here"));
     }
 };
 

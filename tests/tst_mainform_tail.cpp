@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -99,15 +100,15 @@ void TstMainFormTail::linesArriveWithPrefixes() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
-    QVERIFY(!Form->miTailStart->isEnabled());
-    QVERIFY(Form->miTailEnd->isEnabled());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    QVERIFY(!ControlOf<TAction>(Form, "miTailStart")->isEnabled());
+    QVERIFY(ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
 
     testsupport::AppendToFile(Log, "alpha\r\nbeta\n");
-    QTRY_COMPARE(Form->MainEditor->Lines().size(), 2);
+    QTRY_COMPARE(MainEditorOf(Form)->Lines().size(), 2);
     const QRegularExpression Prefixed(
         QStringLiteral(R"(^\[0000(\d)\] \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3} > (\w+)$)"));
-    const QStringList Lines = Form->MainEditor->Lines();
+    const QStringList Lines = MainEditorOf(Form)->Lines();
     const QRegularExpressionMatch First = Prefixed.match(Lines[0]);
     const QRegularExpressionMatch Second = Prefixed.match(Lines[1]);
     QVERIFY2(First.hasMatch(), qPrintable(Lines[0]));
@@ -115,9 +116,9 @@ void TstMainFormTail::linesArriveWithPrefixes() {
     QCOMPARE(First.captured(1) + First.captured(2), QStringLiteral("1alpha"));
     QCOMPARE(Second.captured(1) + Second.captured(2), QStringLiteral("2beta"));
     // The existing content is skipped; the appended lines set the modified mark.
-    QVERIFY(!Form->MainEditor->Text().contains(QStringLiteral("existing")));
-    QTRY_COMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
-    QCOMPARE(Form->SubEditor->TextLength(), 0);
+    QVERIFY(!MainEditorOf(Form)->Text().contains(QStringLiteral("existing")));
+    QTRY_COMPARE(StatusBarOf(Form)->PanelText(1), QStringLiteral("変更"));
+    QCOMPARE(SubEditorOf(Form)->TextLength(), 0);
 }
 
 // Empty lines of the log are lines of the upper pane, with their numbers, whether they were in
@@ -148,9 +149,9 @@ void TstMainFormTail::emptyLinesShown() {
     Options.HideEmptyLines = hide;
     FollowWithKeyword(Options);
     testsupport::AppendToFile(Log, "\nERR\n\r\n\rb\n");
-    QTRY_COMPARE(LastLine(Form->MainEditor), lines.last());
-    QCOMPARE(Form->MainEditor->Lines(), lines);
-    QCOMPARE(Form->SubEditor->Lines(), QStringList{lines.filter(QStringLiteral("ERR"))});
+    QTRY_COMPARE(LastLine(MainEditorOf(Form)), lines.last());
+    QCOMPARE(MainEditorOf(Form)->Lines(), lines);
+    QCOMPARE(SubEditorOf(Form)->Lines(), QStringList{lines.filter(QStringLiteral("ERR"))});
 }
 
 void TstMainFormTail::keywordSpanMarkedInBothPanes_data() {
@@ -202,19 +203,19 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, Bytes(line) + "\nplain line\n");
 
-    QTRY_COMPARE(Form->MainEditor->Lines().size(), 2);
-    QTRY_COMPARE(Form->SubEditor->Lines().size(), 1);
-    QCOMPARE(LastLine(Form->SubEditor), expectedLast);
-    QCOMPARE(Form->MainEditor->Lines().first(), expectedLast);
-    QCOMPARE(MarkedText(Form->SubEditor), keyword);
+    QTRY_COMPARE(MainEditorOf(Form)->Lines().size(), 2);
+    QTRY_COMPARE(SubEditorOf(Form)->Lines().size(), 1);
+    QCOMPARE(LastLine(SubEditorOf(Form)), expectedLast);
+    QCOMPARE(MainEditorOf(Form)->Lines().first(), expectedLast);
+    QCOMPARE(MarkedText(SubEditorOf(Form)), keyword);
     // In MainEditor the marked line is the first; the line after it keeps the plain look.
-    const QTextBlock First = Form->MainEditor->document()->firstBlock();
+    const QTextBlock First = MainEditorOf(Form)->document()->firstBlock();
     QString Marked;
     for (QTextBlock::iterator It = First.begin(); !It.atEnd(); ++It)
         if (It.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
             Marked += It.fragment().text();
     QCOMPARE(Marked, keyword);
-    QCOMPARE(MarkedText(Form->MainEditor), QString());
+    QCOMPARE(MarkedText(MainEditorOf(Form)), QString());
 }
 
 // While the user works in the upper pane, the lower pane shows its newest keyword line with the
@@ -228,14 +229,14 @@ void TstMainFormTail::lowerPaneKeepsTheMarkAndWholeLines() {
     Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
-    TRichEdit* Sub = Form->SubEditor;
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
+    TRichEdit* Sub = SubEditorOf(Form);
     QByteArray Lines;
     for (int I = 0; I < 40; ++I)
         Lines += "line " + QByteArray::number(I) + " with an error in it\n";
     testsupport::AppendToFile(Log, Lines);
     QTRY_COMPARE(Sub->LineCount(), 40);
-    QTRY_COMPARE(Form->MainEditor->LineCount(), 40);
+    QTRY_COMPARE(MainEditorOf(Form)->LineCount(), 40);
 
     QCOMPARE(Sub->SelLength(), 0);
     QCOMPARE(Sub->SelStart(), Sub->LineIndex(39));
@@ -263,24 +264,24 @@ void TstMainFormTail::batchMarksEveryKeywordInBothPanes() {
     Options.OutDateTime = true;
     FollowWithKeyword(Options);
     testsupport::AppendToFile(Log, "ERR first\nplain\n日本語のERR\nERR last\n");
-    QTRY_COMPARE(Form->MainEditor->LineCount(), 4);
-    QTRY_COMPARE(Form->SubEditor->LineCount(), 3);
-    const QStringList Main = Form->MainEditor->Lines();
+    QTRY_COMPARE(MainEditorOf(Form)->LineCount(), 4);
+    QTRY_COMPARE(SubEditorOf(Form)->LineCount(), 3);
+    const QStringList Main = MainEditorOf(Form)->Lines();
     QVERIFY2(Main.at(3).startsWith(QStringLiteral("[00004] ")) &&
                  Main.at(3).endsWith(QStringLiteral(" > ERR last")),
              qPrintable(Main.at(3)));
     const QStringList Marks{QStringLiteral("ERR"), QString(), QStringLiteral("ERR"),
                             QStringLiteral("ERR")};
     for (int I = 0; I < 4; ++I)
-        QCOMPARE(MarkedText(Form->MainEditor, I), Marks.at(I));
+        QCOMPARE(MarkedText(MainEditorOf(Form), I), Marks.at(I));
     for (int I = 0; I < 3; ++I)
-        QCOMPARE(MarkedText(Form->SubEditor, I), QStringLiteral("ERR"));
-    QVERIFY(Form->SubEditor->Lines().at(1).endsWith(QStringLiteral(" > 日本語のERR")));
+        QCOMPARE(MarkedText(SubEditorOf(Form), I), QStringLiteral("ERR"));
+    QVERIFY(SubEditorOf(Form)->Lines().at(1).endsWith(QStringLiteral(" > 日本語のERR")));
     // Marking selects nothing: the caret of the focused upper pane stays at its start.
-    QCOMPARE(Form->MainEditor->SelStart(), 0);
-    QCOMPARE(Form->MainEditor->SelLength(), 0);
-    QCOMPARE(Form->SubEditor->SelLength(), 0);
-    QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
+    QCOMPARE(MainEditorOf(Form)->SelStart(), 0);
+    QCOMPARE(MainEditorOf(Form)->SelLength(), 0);
+    QCOMPARE(SubEditorOf(Form)->SelLength(), 0);
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), QStringLiteral("変更"));
 }
 
 // Closing while a large piece waits to be shown ends the session at the next batch: the rest
@@ -296,10 +297,10 @@ void TstMainFormTail::closingWithABacklogDoesNotWait() {
     for (int I = 0; I < Lines; ++I)
         Backlog += "waiting line " + QByteArray::number(I) + '\n';
     testsupport::AppendToFile(Log, Backlog);
-    QTRY_VERIFY(Form->MainEditor->LineCount() > 1);
+    QTRY_VERIFY(MainEditorOf(Form)->LineCount() > 1);
     QVERIFY(Form->close());
     QVERIFY(!Form->TailThread());
-    QVERIFY(Form->MainEditor->LineCount() < Lines);
+    QVERIFY(MainEditorOf(Form)->LineCount() < Lines);
     QVERIFY(testsupport::ReadFile(Settings).contains("[Tail]"));
     QVERIFY(Boxes.isEmpty());
 }
@@ -309,7 +310,7 @@ void TstMainFormTail::lineThatLooksLikeMarkupShownVerbatim() {
     WaitUntilFollowing();
     const QByteArray Line = R"(<b>bold</b> &amp; <img src="x"> {\rtf1\ansi x})";
     testsupport::AppendToFile(Log, Line + "\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QString::fromUtf8(Line)});
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QString::fromUtf8(Line)});
 }
 
 void TstMainFormTail::stopAndResume() {
@@ -319,23 +320,23 @@ void TstMainFormTail::stopAndResume() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "one\ntwo\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(),
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(),
                  (QStringList{QStringLiteral("[00001] one"), QStringLiteral("[00002] two")}));
 
-    Form->TailEndCmd->Execute();
+    ControlOf<TAction>(Form, "TailEndCmd")->Execute();
     QVERIFY(!Form->TailThread());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(Form->miTailStart->isEnabled());
-    QVERIFY(!Form->miTailEnd->isEnabled());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
     testsupport::AppendToFile(Log, "written while stopped\n");
 
-    Form->TailStartCmd->Execute();
+    ControlOf<TAction>(Form, "TailStartCmd")->Execute();
     QVERIFY(Boxes.isEmpty());
     WaitUntilFollowing();
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("ファイル追尾中..."));
     testsupport::AppendToFile(Log, "three\n");
     // The panes are kept, the stopped-time line never appears, numbering starts again.
-    QTRY_COMPARE(Form->MainEditor->Lines(),
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(),
                  (QStringList{QStringLiteral("[00001] one"), QStringLiteral("[00002] two"),
                               QStringLiteral("[00001] three")}));
 }
@@ -346,14 +347,14 @@ void TstMainFormTail::resumeKeepsAllOutput() {
     Form->SetTailOptions(Options);
     Form->TailFile(Log);
     WaitUntilFollowing();
-    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("existing line")});
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("existing line")});
     Form->StopTail();
     testsupport::AppendToFile(Log, "while stopped\n");
     Form->ResumeTail();
     QVERIFY(Form->TailOptions().AllOutput);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "after resume\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(),
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(),
                  (QStringList{QStringLiteral("existing line"), QStringLiteral("after resume")}));
 }
 
@@ -361,42 +362,42 @@ void TstMainFormTail::resumeFollowsTheLogAfterSaveAs() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "one\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("one")});
-    Form->TailEndCmd->Execute();
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("one")});
+    ControlOf<TAction>(Form, "TailEndCmd")->Execute();
     const QString Saved = Dir->filePath(QStringLiteral("saved.txt"));
     dialoghooks::FileDialog.Set([Saved](TFileDialog& Dialog) {
         Dialog.FileName = Saved;
         return true;
     });
-    Form->FileSaveAsCmd->Execute();
+    ControlOf<TAction>(Form, "FileSaveAsCmd")->Execute();
     QCOMPARE(Form->windowTitle(), QStringLiteral("saved.txt - Vantrel"));
 
     // The document is named after the saved file; resuming follows the log all the same.
-    Form->TailStartCmd->Execute();
+    ControlOf<TAction>(Form, "TailStartCmd")->Execute();
     QVERIFY(Boxes.isEmpty());
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "two\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(),
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(),
                  (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     QCOMPARE(Form->windowTitle(), QStringLiteral("saved.txt - Vantrel"));
     QCOMPARE(testsupport::ReadFile(Saved), QByteArray("one\r\n"));
 
     // A new document follows nothing: the start command warns.
-    Form->FileNewCmd->Execute();
-    Form->TailStartCmd->Execute();
+    ControlOf<TAction>(Form, "FileNewCmd")->Execute();
+    ControlOf<TAction>(Form, "TailStartCmd")->Execute();
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイルが開かれていないか、既に存在しません."));
     QVERIFY(!Form->TailThread());
 }
 
 void TstMainFormTail::startCommandWithoutFile() {
-    Form->TailStartCmd->Execute();
+    ControlOf<TAction>(Form, "TailStartCmd")->Execute();
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイルが開かれていないか、既に存在しません."));
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Warning);
     QCOMPARE(Boxes[0].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
     QVERIFY(!Form->TailThread());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
     QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
 }
 
@@ -407,15 +408,14 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "shown\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("shown")});
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("shown")});
     const TTailOptions Before = Form->TailOptions();
 
-    Form->OpenDialog.FileName = Folder;
     dialoghooks::FileDialog.Set([Folder](TFileDialog& Dialog) {
         Dialog.FileName = Folder;
         return true;
     });
-    Form->FileOpenCmd->Execute();
+    ControlOf<TAction>(Form, "FileOpenCmd")->Execute();
 
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
@@ -423,11 +423,11 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Folder));
     // Stopped on the new name with empty panes.
     QCOMPARE(Form->windowTitle(), QStringLiteral("folder.log - Vantrel"));
-    QCOMPARE(Form->MainEditor->TextLength(), 0);
+    QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
     QVERIFY(!Form->TailThread());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(Form->miTailStart->isEnabled());
-    QVERIFY(!Form->miTailEnd->isEnabled());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
     QVERIFY(Form->TailOptions() == Before);
 }
 
@@ -435,13 +435,13 @@ void TstMainFormTail::workerEndingByItselfStopsTheSession() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     // A pane that is full refuses the next line; the worker's loop ends.
-    Form->MainEditor->SetCapacity(10);
+    MainEditorOf(Form)->SetCapacity(10);
     testsupport::AppendToFile(Log, "short\nthis line does not fit\n");
     QTRY_VERIFY(!Form->TailThread());
-    QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("short")});
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(Form->miTailStart->isEnabled());
-    QVERIFY(!Form->miTailEnd->isEnabled());
+    QCOMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("short")});
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
+    QVERIFY(!ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Text, QStringLiteral("RichEdit での行の挿入エラー."));
     QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
@@ -481,9 +481,9 @@ void TstMainFormTail::dropAnywhereOnTheWindow() {
     QVERIFY(Target);
     if (auto* Pane = qobject_cast<TRichEdit*>(Target))
         Target = Pane->viewport();
-    Form->MainEditor->AppendLine(QStringLiteral("before"));
-    Form->MainEditor->SetModified(false);
-    const QString SizeBefore = Form->FontSize->text();
+    MainEditorOf(Form)->AppendLine(QStringLiteral("before"));
+    MainEditorOf(Form)->SetModified(false);
+    const QString SizeBefore = ControlOf<QLineEdit>(Form, "FontSize")->text();
 
     QMimeData Data;
     if (files)
@@ -494,10 +494,10 @@ void TstMainFormTail::dropAnywhereOnTheWindow() {
 
     QCOMPARE(Form->FileName() == Log, files);
     QCOMPARE(Form->TailThread() != nullptr, files);
-    const QString All = Form->MainEditor->Text() + Form->SubEditor->Text();
+    const QString All = MainEditorOf(Form)->Text() + SubEditorOf(Form)->Text();
     QVERIFY2(!All.contains(QStringLiteral("file:")), qPrintable(All));
     QCOMPARE(All.contains(QStringLiteral("dragged words")), !files);
-    QCOMPARE(Form->FontSize->text(), SizeBefore);
+    QCOMPARE(ControlOf<QLineEdit>(Form, "FontSize")->text(), SizeBefore);
     QVERIFY(Boxes.isEmpty());
 }
 
@@ -515,8 +515,8 @@ void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
     Form->TailFile(Log);
     WaitUntilFollowing();
     testsupport::AppendToFile(Log, "kept line\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
-    QVERIFY(Form->MainEditor->Modified());
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("kept line")});
+    QVERIFY(MainEditorOf(Form)->Modified());
     const TTailThread* Before = Form->TailThread();
 
     // The save question gets the answer; any later box (the overwrite warning of a save)
@@ -534,12 +534,12 @@ void TstMainFormTail::dropAsksBeforeReplacingModifiedText() {
     QCOMPARE(Boxes[0].Text, QStringLiteral("%1 は変更されています。保存しますか？").arg(Log));
     if (opened) {
         QCOMPARE(Form->FileName(), Dropped);
-        QCOMPARE(Form->MainEditor->TextLength(), 0);
+        QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
         QVERIFY(Form->TailThread());
     } else {
         QCOMPARE(Form->FileName(), Log);
         QCOMPARE(Form->TailThread(), Before);
-        QCOMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("kept line")});
+        QCOMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("kept line")});
     }
     // The followed file itself was never written.
     QFile File(Log);
@@ -586,13 +586,13 @@ void TstMainFormTail::commandLine() {
     QVERIFY(Boxes.isEmpty());
     QCOMPARE(Form->windowTitle(),
              follows ? QStringLiteral("app.log - Vantrel") : QStringLiteral("(無題) - Vantrel"));
-    QCOMPARE(Form->StatusBar->PanelText(2),
+    QCOMPARE(StatusBarOf(Form)->PanelText(2),
              follows ? QStringLiteral("ファイル追尾中...") : QStringLiteral("アイドル中..."));
     QCOMPARE(bool(Form->TailThread()), follows);
     // The modified mark is clear right after the window is shown.
-    QVERIFY(!Form->MainEditor->Modified());
-    QCOMPARE(Form->StatusBar->PanelText(1), QString());
-    QTRY_VERIFY(Form->MainEditor->hasFocus());
+    QVERIFY(!MainEditorOf(Form)->Modified());
+    QCOMPARE(StatusBarOf(Form)->PanelText(1), QString());
+    QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
 }
 
 QTEST_MAIN(TstMainFormTail)

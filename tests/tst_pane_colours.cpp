@@ -11,6 +11,7 @@
 #include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Themes.h"
+#include "tests/support/WindowControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +60,7 @@ class TestPaneColours : public QObject {
             Color = Background;
             return true;
         });
-        Form.B1->trigger();
+        ControlOf<TAction>(Form, "B1")->trigger();
     }
 
 private slots:
@@ -99,7 +100,7 @@ private slots:
         ChooseBackground(*Form, Background);
         const QColor Expected =
             Shown.isValid() ? Shown : QApplication::palette().color(QPalette::Text);
-        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
             QCOMPARE(ShownBackground(Pane), Background);
             QCOMPARE(Pane->DefAttributes().Color(), Kept);
             QCOMPARE(ShownText(Pane), Expected);
@@ -110,8 +111,8 @@ private slots:
     // selected: both panes take them, and after a restart both panes show them again.
     void defaultTextIsBothPanesAndComesBack() {
         auto Form = Start();
-        Form->MainEditor->AppendLine(QStringLiteral("a line"));
-        Form->MainEditor->SetSelStart(0);
+        MainEditorOf(Form)->AppendLine(QStringLiteral("a line"));
+        MainEditorOf(Form)->SetSelStart(0);
         ChooseBackground(*Form, QColor(32, 32, 32));
         dialoghooks::FontDialog.Set([](TFontDialog& Dialog) {
             Dialog.show();
@@ -122,9 +123,9 @@ private slots:
             QTest::mouseClick(Dialog.btnOK, Qt::LeftButton);
             return Dialog.result() == QDialog::Accepted;
         });
-        Form->EditFontCmd->Execute();
+        ControlOf<TAction>(Form, "EditFontCmd")->Execute();
         auto LooksChosen = [](TMainForm& Window) {
-            for (TRichEdit* Pane : {Window.MainEditor, Window.SubEditor}) {
+            for (TRichEdit* Pane : {MainEditorOf(Window), SubEditorOf(Window)}) {
                 QCOMPARE(Pane->BGColor(), TColor(0x202020));
                 QCOMPARE(Pane->DefAttributes().Color(), clWhite);
                 QCOMPARE(ShownText(Pane), QColor(255, 255, 255));
@@ -134,7 +135,7 @@ private slots:
         };
         LooksChosen(*Form);
         // Switching word wrap keeps the default text.
-        Form->miWordWarp->trigger();
+        ControlOf<TAction>(Form, "miWordWarp")->trigger();
         LooksChosen(*Form);
         QVERIFY(Form->close());
         QVERIFY2(Contents().contains("\n[Editor]\nBGColor=" + QByteArray::number(0x202020) +
@@ -154,7 +155,7 @@ private slots:
         Theme.setColor(QPalette::Button, QColor(40, 40, 40));
         Theme.setColor(QPalette::ButtonText, QColor(220, 220, 0));
         QApplication::setPalette(Theme);
-        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
             QCOMPARE(Pane->DefAttributes().Color(), clBtnText);
             QTRY_COMPARE(ShownText(Pane), QColor(220, 220, 0));
             QTRY_COMPARE(ShownBackground(Pane), QColor(40, 40, 40));
@@ -172,9 +173,9 @@ private slots:
         QApplication::setPalette(testsupport::ThemeOf(QColor(255, 255, 255), QColor(20, 20, 20)));
         testsupport::WriteFile(Path(), "[Editor]\nBGColor=16777200\n"); // near white
         auto Form = Start();
-        QCOMPARE(ShownText(Form->MainEditor), QColor(20, 20, 20));
+        QCOMPARE(ShownText(MainEditorOf(Form)), QColor(20, 20, 20));
         QApplication::setPalette(Dark);
-        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
             QTRY_COMPARE(ShownText(Pane), QColor(0, 0, 0));
             QCOMPARE(Pane->DefAttributes().Color(), clWindowText);
         }

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QApplication>
@@ -80,13 +81,13 @@ void TstRobust::oddLinesShownOneToALine() {
     FollowWithKeyword(Form->TailOptions());
     // The bytes are read in the system code page, as the user can choose; detection would
     // read some of them in another encoding.
-    Form->miEncodingSystem->trigger();
+    ControlOf<TAction>(Form, "miEncodingSystem")->trigger();
     testsupport::AppendToFile(Log, Line + "\nnext\n");
-    QTRY_COMPARE(Form->MainEditor->LineCount(), 2);
-    QCOMPARE(Form->MainEditor->Lines(), QStringList({Shown, QStringLiteral("next")}));
-    QCOMPARE(Form->SubEditor->Lines(), QStringList{Shown});
-    QCOMPARE(MarkedText(Form->SubEditor, 0), QStringLiteral("ERR"));
-    QCOMPARE(MarkedText(Form->MainEditor, 0), QStringLiteral("ERR"));
+    QTRY_COMPARE(MainEditorOf(Form)->LineCount(), 2);
+    QCOMPARE(MainEditorOf(Form)->Lines(), QStringList({Shown, QStringLiteral("next")}));
+    QCOMPARE(SubEditorOf(Form)->Lines(), QStringList{Shown});
+    QCOMPARE(MarkedText(SubEditorOf(Form), 0), QStringLiteral("ERR"));
+    QCOMPARE(MarkedText(MainEditorOf(Form), 0), QStringLiteral("ERR"));
 }
 
 // Every byte value, NUL included, shown from the start: the session keeps following, and a
@@ -103,10 +104,10 @@ void TstRobust::binaryFileFollowed() {
     Form->TailFile(Log);
     QTRY_COMPARE(Form->TailThread() ? Form->TailThread()->ReadPosition() : -1, Binary.size());
     testsupport::AppendToFile(Log, "\nafter\n");
-    QTRY_COMPARE(Form->MainEditor->Lines().value(Form->MainEditor->LineCount() - 1),
+    QTRY_COMPARE(MainEditorOf(Form)->Lines().value(MainEditorOf(Form)->LineCount() - 1),
                  QStringLiteral("after"));
     QVERIFY(Form->TailThread());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("ファイル追尾中..."));
     QVERIFY(Boxes.isEmpty());
 }
 
@@ -128,23 +129,23 @@ void TstRobust::fullPaneDropsOldestLines() {
     Options.MaxLines = Lower ? 0 : 500;
     FollowWithKeyword(Options);
     if (Lower)
-        Form->SubEditor->SetCapacity(2000);
+        SubEditorOf(Form)->SetCapacity(2000);
     testsupport::AppendToFile(Log, Burst);
-    QTRY_COMPARE(Form->SubEditor->Lines().value(Form->SubEditor->LineCount() - 1),
+    QTRY_COMPARE(SubEditorOf(Form)->Lines().value(SubEditorOf(Form)->LineCount() - 1),
                  QStringLiteral("[03000] line ERR 3000"));
-    QTRY_COMPARE(Form->MainEditor->LineCount() > 0 &&
-                     Form->MainEditor->Lines().last() == QStringLiteral("[03000] line ERR 3000"),
+    QTRY_COMPARE(MainEditorOf(Form)->LineCount() > 0 &&
+                     MainEditorOf(Form)->Lines().last() == QStringLiteral("[03000] line ERR 3000"),
                  true);
     QVERIFY(Form->TailThread());
     QVERIFY(Boxes.isEmpty());
     // The upper pane has the default limit in the second case and keeps every line; a pane
     // over 500 lines keeps 450 (a tenth goes beyond the limit).
     if (Lower)
-        QCOMPARE(Form->MainEditor->LineCount(), 3000);
+        QCOMPARE(MainEditorOf(Form)->LineCount(), 3000);
     else
-        QVERIFY(Form->MainEditor->LineCount() >= 450 && Form->MainEditor->LineCount() <= 500);
-    for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
-        if (Lower && Pane == Form->MainEditor)
+        QVERIFY(MainEditorOf(Form)->LineCount() >= 450 && MainEditorOf(Form)->LineCount() <= 500);
+    for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
+        if (Lower && Pane == MainEditorOf(Form))
             continue;
         const QStringList Shown = Pane->Lines();
         QVERIFY(Shown.size() < 3000);
@@ -157,16 +158,16 @@ void TstRobust::fullPaneDropsOldestLines() {
         QCOMPARE(MarkedText(Pane, 0), QStringLiteral("ERR"));
         QCOMPARE(MarkedText(Pane), QStringLiteral("ERR"));
     }
-    QVERIFY(Form->SubEditor->TextLength() <= Form->SubEditor->Capacity());
-    QCOMPARE(Form->StatusBar->PanelText(2),
+    QVERIFY(SubEditorOf(Form)->TextLength() <= SubEditorOf(Form)->Capacity());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2),
              QStringLiteral("ファイル追尾中... 古い行を削除しました"));
     // The panel shows the note whole.
-    const QRect Panel = Form->StatusBar->PanelRect(2);
-    QVERIFY(Form->StatusBar->fontMetrics().horizontalAdvance(Form->StatusBar->PanelText(2)) <
+    const QRect Panel = StatusBarOf(Form)->PanelRect(2);
+    QVERIFY(StatusBarOf(Form)->fontMetrics().horizontalAdvance(StatusBarOf(Form)->PanelText(2)) <
             Panel.width());
     // Stopping ends the note with the session.
     Form->StopTail();
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
 }
 
 void TstRobust::unusualNamesFollowed_data() {
@@ -182,7 +183,7 @@ void TstRobust::unusualNamesFollowed() {
     Form->TailFile(Path);
     WaitUntilFollowing();
     testsupport::AppendToFile(Path, "new\n");
-    QTRY_COMPARE(Form->MainEditor->Lines(), QStringList{QStringLiteral("new")});
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("new")});
     QVERIFY(Form->windowTitle().contains(Name));
     QVERIFY(Boxes.isEmpty());
 }
@@ -204,13 +205,13 @@ void TstRobust::unreadablePathsReported() {
         Dialog.FileName = Path;
         return true;
     });
-    Form->FileOpenCmd->Execute();
+    ControlOf<TAction>(Form, "FileOpenCmd")->Execute();
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
     QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Path));
     QVERIFY(!Form->TailThread());
-    QCOMPARE(Form->StatusBar->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(Form->miTailStart->isEnabled());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
+    QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
     QCOMPARE(Form->windowTitle(), QFileInfo(Path).fileName() + QStringLiteral(" - Vantrel"));
 }
 

@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 
 #include <QDir>
 #include <QtTest>
@@ -98,8 +99,8 @@ private slots:
         Form->SetTailOptions(Options);
         Form->SetFileName(Folder + QStringLiteral("/app.log"));
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        FillPane(Form->MainEditor, Lines, 18);
-        Form->MainEditor->setFocus();
+        FillPane(MainEditorOf(Form), Lines, 18);
+        MainEditorOf(Form)->setFocus();
 
         QString Refused;
         {
@@ -111,7 +112,7 @@ private slots:
                 Refused = QStringLiteral("%1 に書き込めません: %2");
             } else {
                 Settings->Answers << TMsgDlgBtn::Yes; // to the overwrite warning
-                QTest::keyClick(Form->MainEditor, Qt::Key_S, Qt::ControlModifier);
+                QTest::keyClick(MainEditorOf(Form), Qt::Key_S, Qt::ControlModifier);
                 Refused = QStringLiteral(
                     "ファイル保存に失敗しました。\r\nファイル %1 に書き込めません: %2");
             }
@@ -127,7 +128,7 @@ private slots:
         if (SettingsAtClose) {
             QVERIFY(!Form->isVisible()); // the warning never keeps the window open
         } else {
-            QVERIFY(Form->MainEditor->Modified());
+            QVERIFY(MainEditorOf(Form)->Modified());
             QCOMPARE(Form->FileName(), Folder + QStringLiteral("/app.log"));
         }
     }

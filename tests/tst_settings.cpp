@@ -10,6 +10,7 @@
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Themes.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QActionGroup>
@@ -158,7 +159,7 @@ private slots:
                                                            "FontName=ＭＳ 明朝\r\n")));
         auto Form = NewForm();
         QCOMPARE(Form->TailOptions().Keywords, QByteArray("エラー,失敗"));
-        QCOMPARE(Form->MainEditor->DefAttributes().Name(), QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(MainEditorOf(Form)->DefAttributes().Name(), QStringLiteral("ＭＳ 明朝"));
         Form->SaveSettings();
         QVERIFY(Contents().contains("\r\nKeywords=エラー,失敗\r\n"));
         QVERIFY(Contents().contains("\r\nFontName=ＭＳ 明朝\r\n"));
@@ -191,8 +192,9 @@ private slots:
         auto Form = NewForm();
         QCOMPARE(Form->DefaultEncoding(), Expected);
         QCOMPARE(Form->EncodingChoice(), Expected);
-        QCOMPARE(Form->EncodingGroup->checkedAction()->data().toInt(), int(Expected));
-        QCOMPARE(Form->StatusBar->PanelText(3), platform::EncodingDisplayName(Expected));
+        QCOMPARE(ControlOf<QActionGroup>(Form, "EncodingGroup")->checkedAction()->data().toInt(),
+                 int(Expected));
+        QCOMPARE(StatusBarOf(Form)->PanelText(3), platform::EncodingDisplayName(Expected));
         Form->SaveSettings();
         QVERIFY(Contents().contains("\n" + Written + "\n"));
     }
@@ -203,16 +205,16 @@ private slots:
         auto Form = NewForm();
         QVERIFY(Form->TailOptions() == DefaultTailOptions());
         QVERIFY(!QFile::exists(Path()));
-        QCOMPARE(Form->MainEditor->BGColor(), Layout->MainEditor->BGColor());
-        QCOMPARE(Form->MainEditor->DefAttributes().Size(),
-                 Layout->MainEditor->DefAttributes().Size());
+        QCOMPARE(MainEditorOf(Form)->BGColor(), MainEditorOf(Layout)->BGColor());
+        QCOMPARE(MainEditorOf(Form)->DefAttributes().Size(),
+                 MainEditorOf(Layout)->DefAttributes().Size());
     }
 
     void editorKeysApplyToBothPanes() {
         testsupport::WriteFile(Path(), "[Editor]\nBGColor=255\nFontSize=20\nFontName=Serif\n"
                                        "ForeColor=0xFF0000\n");
         auto Form = NewForm();
-        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
             QCOMPARE(Pane->BGColor(), clRed);
             QCOMPARE(Pane->DefAttributes().Size(), 20);
             QCOMPARE(Pane->DefAttributes().Name(), QStringLiteral("Serif"));
@@ -237,16 +239,16 @@ private slots:
         QFETCH(QByteArray, Editor);
         QFile::remove(Path());
         auto FirstRun = NewForm();
-        const QString Face = FirstRun->MainEditor->DefAttributes().Name();
+        const QString Face = MainEditorOf(FirstRun)->DefAttributes().Name();
         QVERIFY(!Face.isEmpty());
         testsupport::WriteFile(Path(), Editor);
         auto Form = NewForm();
         Form->show();
-        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
             QCOMPARE(Pane->DefAttributes().Name(), Face);
             QCOMPARE(Pane->currentCharFormat().fontFamilies().toStringList().value(0), Face);
         }
-        QTRY_COMPARE(Form->FontName->currentText(), Face);
+        QTRY_COMPARE(ControlOf<QComboBox>(Form, "FontName")->currentText(), Face);
     }
 
     // The panes' default look is the theme's: the window colour is kept as that system colour
@@ -272,7 +274,7 @@ private slots:
         QApplication::setPalette(After);
         auto Form = NewForm();
         auto LooksLike = [&](const QPalette& Theme) {
-            for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+            for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
                 // A new theme reaches the widgets through the event loop.
                 QTRY_COMPARE(Pane->palette().color(QPalette::Base), Theme.color(QPalette::Base));
                 QTRY_COMPARE(Pane->palette().color(QPalette::Text), Theme.color(QPalette::Text));
@@ -289,7 +291,7 @@ private slots:
         // A hand-typed -5 would otherwise paint both panes black under black text.
         testsupport::WriteFile(Path(), "[Editor]\nBGColor=-5\nForeColor=0x7F000000\n");
         auto Form = NewForm();
-        for (TRichEdit* Pane : {Form->MainEditor, Form->SubEditor}) {
+        for (TRichEdit* Pane : {MainEditorOf(Form), SubEditorOf(Form)}) {
             QCOMPARE(Pane->BGColor(), DefBGColor);
             QCOMPARE(Pane->DefAttributes().Color(), DefForeColor);
         }
@@ -318,7 +320,7 @@ private slots:
                             "Encoding=Auto\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
-                            QByteArray::number(Form->MainEditor->BGColor()) +
+                            QByteArray::number(MainEditorOf(Form)->BGColor()) +
                             "\nFontSize=11\nFontName=ＭＳ ゴシック\nForeColor=-2147483640\n"));
         auto Again = NewForm();
         QVERIFY(Again->TailOptions() == O);
@@ -459,8 +461,8 @@ private slots:
             Shown << Dialog.InitialDir;
             return false;
         });
-        Form->FileOpenCmd->Execute();
-        Form->FileSaveAsCmd->Execute();
+        ControlOf<TAction>(Form, "FileOpenCmd")->Execute();
+        ControlOf<TAction>(Form, "FileSaveAsCmd")->Execute();
         QCOMPARE(Shown, QStringList({start, start}));
     }
 
@@ -471,14 +473,14 @@ private slots:
         auto Form = NewForm();
         Form->TailFile(Logs + QStringLiteral("/app.log"));
         Form->StopTail();
-        QCOMPARE(Form->OpenDialog.InitialDir, Logs);
-        QCOMPARE(Form->SaveDialog.InitialDir, Logs);
+        QCOMPARE(testsupport::FileDialogOpenedBy(Form.get(), "FileOpenCmd").InitialDir, Logs);
+        QCOMPARE(testsupport::FileDialogOpenedBy(Form.get(), "FileSaveAsCmd").InitialDir, Logs);
         Form->SaveSettings();
         QVERIFY2(Contents().contains("\nLastFolder=" + Logs.toUtf8() + "\n"),
                  Contents().constData());
         // A run that follows nothing keeps the folder for the next one.
         NewForm()->SaveSettings();
-        QCOMPARE(NewForm()->OpenDialog.InitialDir, Logs);
+        QCOMPARE(testsupport::FileDialogOpenedBy(NewForm().get(), "FileOpenCmd").InitialDir, Logs);
 
         // A folder whose name holds a line break cannot be stored; the save still writes
         // everything else and keeps the folder stored before.
@@ -488,7 +490,7 @@ private slots:
         auto Again = NewForm();
         Again->TailFile(Odd + QStringLiteral("/app.log"));
         Again->StopTail();
-        QCOMPARE(Again->OpenDialog.InitialDir, Odd);
+        QCOMPARE(testsupport::FileDialogOpenedBy(Again.get(), "FileOpenCmd").InitialDir, Odd);
         Again->SaveSettings();
         QVERIFY2(Contents().contains("\nLastFolder=" + Logs.toUtf8() + "\n"),
                  Contents().constData());

@@ -10,6 +10,7 @@
 #include "tail/TailSettings.h"
 #include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 
 #include <QtTest>
 #include <atomic>
@@ -129,7 +130,7 @@ private slots:
         auto Form = Start();
         SetSleepTime(*Form, 400);
         auto Other = Start();
-        Other->MainEditor->SetBGColor(0x00203040);
+        MainEditorOf(Other)->SetBGColor(0x00203040);
         QVERIFY(Other->close());
         QByteArray Edited = Contents();
         Edited.replace("OutCounter=2", "OutCounter=3 ; by hand");

@@ -8,6 +8,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowControls.h"
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
@@ -148,12 +149,12 @@ private slots:
                  {static_cast<QWidget*>(D.pnlKwColor), static_cast<QWidget*>(D.chkKwUnderline)}) {
                 QStatusTipEvent Hover(Control->statusTip());
                 QCoreApplication::sendEvent(Control, &Hover);
-                QCOMPARE(FForm->StatusBar->SimpleText(), Control->statusTip());
+                QCOMPARE(StatusBarOf(FForm)->SimpleText(), Control->statusTip());
             }
             QVERIFY(D.chkKwUnderline->toolTip().isEmpty());
             D.btnCancel->click();
         });
-        QCOMPARE(FForm->StatusBar->SimpleText(),
+        QCOMPARE(StatusBarOf(FForm)->SimpleText(),
                  QStringLiteral("強調文字にアンダーラインを付けます。"));
     }
 
@@ -174,13 +175,13 @@ private slots:
         });
         QVERIFY(FForm->TailOptions().OutCounter);
         testsupport::AppendToFile(Log, "one\n");
-        QTRY_COMPARE(FForm->MainEditor->Lines(), QStringList{QStringLiteral("one")});
+        QTRY_COMPARE(MainEditorOf(FForm)->Lines(), QStringList{QStringLiteral("one")});
 
-        FForm->TailEndCmd->Execute();
-        FForm->TailStartCmd->Execute();
+        ControlOf<TAction>(FForm, "TailEndCmd")->Execute();
+        ControlOf<TAction>(FForm, "TailStartCmd")->Execute();
         QTRY_VERIFY(FForm->TailThread() && FForm->TailThread()->PollCount() > 0);
         testsupport::AppendToFile(Log, "two\n");
-        QTRY_COMPARE(FForm->MainEditor->Lines(),
+        QTRY_COMPARE(MainEditorOf(FForm)->Lines(),
                      (QStringList{QStringLiteral("one"), QStringLiteral("[00001] two")}));
     }
 

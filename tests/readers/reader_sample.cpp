@@ -4,6 +4,7 @@
 
 #include "gui/Application.h"
 #include "mainform/MainForm.h"
+#include "tests/support/WindowControls.h"
 
 #include <cstdio>
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[]) {
     const QString Name = QString::fromLocal8Bit(argv[1]);
     return RunGuarded([&] {
         TMainForm Form;
-        TRichEdit* Pane = Form.MainEditor;
+        TRichEdit* Pane = MainEditorOf(Form);
 
         Pane->AppendLine(QStringLiteral("ログ確認レポート"));
         FormatSpan(Pane, 0, 8, [](TTextAttributes& A) {
