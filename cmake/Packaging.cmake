@@ -91,8 +91,8 @@ endfunction()
 vantrel_tool_test(install_desktop_entry desktop-file-validate ${VANTREL_DATA_DIR}/vantrel.desktop)
 vantrel_tool_test(install_appstream appstreamcli validate --no-net --strict --explain
     ${VANTREL_DATA_DIR}/${VANTREL_APP_ID}.metainfo.xml)
-# The committed icons and tool bar images are what scripts/make_images.py draws.
-vantrel_tool_test(install_images python3 ${CMAKE_SOURCE_DIR}/scripts/make_images.py --check)
+# The committed icons and tool bar images are what scripts/make-images.py draws.
+vantrel_tool_test(install_images python3 ${CMAKE_SOURCE_DIR}/scripts/make-images.py --check)
 # Makes the .deb from this build, unpacks it with dpkg -x, checks its files and runs lintian.
-vantrel_tool_test(install_package bash ${CMAKE_SOURCE_DIR}/scripts/check_package.sh
+vantrel_tool_test(install_package bash ${CMAKE_SOURCE_DIR}/scripts/check-package.sh
     ${CMAKE_BINARY_DIR})

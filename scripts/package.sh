@@ -14,5 +14,5 @@ ldflags="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 cmake --build "$build" -j"$(nproc)" --target vantrel
-bash "$top/scripts/check_package.sh" "$build" "$build"
+bash "$top/scripts/check-package.sh" "$build" "$build"
 echo "Debian package: $(ls "$build"/vantrel_*.deb)"

@@ -16,8 +16,8 @@ constexpr TColor DefKeywordColor = clRed;
 constexpr bool DefKeywordBold = true;
 
 // Most lines a pane holds ([Tail] MaxLines), and how many of a file's last lines AllOutput
-// shows. bench_limit sizes it: two full panes of 80-character lines stay near a few hundred
-// megabytes.
+// shows: two full panes of 80-character lines stay within a few hundred megabytes (bench_limit
+// measures it; docs/performance.md has the figures).
 constexpr std::int32_t DefMaxLines = 200000;
 constexpr std::int32_t MinMaxLines = 1000;
 constexpr std::int32_t MaxMaxLines = 10000000;

@@ -142,7 +142,8 @@ public:
     static constexpr std::int64_t DefaultChunkSize = 64 * 1024;
     static constexpr qsizetype DefaultMaxLineLength = TLineSplitter::DefaultMaxLineLength;
     // A batch of this size costs the user-interface thread a few milliseconds at most in the
-    // shown panes (bench_follow): about 20 us a line, with the lower pane's copies.
+    // shown panes, the lower pane's copies included (bench_follow measures it; the figures are
+    // in docs/performance.md).
     static constexpr int DefaultBatchLines = 300;
     static constexpr qsizetype DefaultBatchBytes = 64 * 1024;
     // Writers that emit one line in several writes finish it within microseconds; tens of
@@ -152,8 +153,9 @@ public:
     // of a big file is in view at once and there is text to read while the rest comes in.
     static constexpr std::int64_t DefaultFillSplit = 1000;
     // The lines filled in above land out of view, so larger batches spend less on hand-offs
-    // and pauses; 500 lines keep a batch (both panes, painting) near 25 ms, where 1,000 reached
-    // 40 to 55 ms and 200 took half as long again to fill the pane (bench_limit, bench_follow).
+    // and pauses; this size keeps a batch of both panes, painting included, well inside the
+    // window's pause budget while filling nearly as fast as larger ones (bench_limit and
+    // bench_follow measure it; docs/performance.md has the figures).
     static constexpr int DefaultFillBatchLines = 500;
     static constexpr qsizetype DefaultFillBatchBytes = 128 * 1024;
 

@@ -2,12 +2,12 @@
 # Makes the Debian package from a configured and built build folder (CPack) and checks it: its
 # control fields, the files it installs (unpacked into a scratch root with `dpkg -x`), the
 # installed desktop entry, AppStream data and icons, and lintian, which must report no error.
-# Usage: bash scripts/check_package.sh BUILD_DIR [OUT_DIR]
+# Usage: bash scripts/check-package.sh BUILD_DIR [OUT_DIR]
 # The package is left in OUT_DIR when one is given, else made in a temporary folder and removed.
 # Exits 77 (a skip for ctest) when a tool that the check needs is missing.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:?usage: check_package.sh BUILD_DIR [OUT_DIR]}" && pwd)"
+build="$(cd "${1:?usage: check-package.sh BUILD_DIR [OUT_DIR]}" && pwd)"
 
 for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate; do
     if ! command -v "$tool" > /dev/null; then

@@ -391,7 +391,7 @@ def main():
     out.text(os.path.join(ICONS, "scalable", "apps", "vantrel.svg"), icon_svg())
     if out.differ:
         for path in out.differ:
-            print("differs from what make_images.py draws: " + os.path.relpath(path, TOP))
+            print("differs from what make-images.py draws: " + os.path.relpath(path, TOP))
         sys.exit(1)
 
 
