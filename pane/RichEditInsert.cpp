@@ -1,9 +1,9 @@
 // Filling lines in above the lines appended to a pane (a long file shown newest lines first):
 // the reader's caret, selection, undo history and view stay on their text.
 
+#include "pane/PaneLayout.h"
 #include "pane/RichEdit.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -33,9 +33,8 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     const bool CaretAtStart = !Reader.hasSelection() && Reader.position() == 0;
     // The view keeps the line at its top, at the same distance from that line's top; a cursor
     // on that line's start moves with it when lines go in above.
-    const QAbstractTextDocumentLayout* Layout = Doc->documentLayout();
     const TVisualLine Top = VisualLineAt(V->value());
-    const qreal TopOffset = V->value() - Layout->blockBoundingRect(Top.Block).top();
+    const qreal TopOffset = V->value() - FLayout->BlockTop(Top.Block);
     QTextCursor TopLine(Doc);
     TopLine.setPosition(Top.Block.position());
     int Dropped = 0;
@@ -75,15 +74,14 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         FInsertAt.setPosition(End);
         FUndo.TextInsertedAt(At, End - At);
         if (!Follow)
-            V->setValue(qRound(Layout->blockBoundingRect(Doc->findBlock(TopLine.position())).top() +
-                               TopOffset));
+            V->setValue(qRound(FLayout->BlockTop(Doc->findBlock(TopLine.position())) + TopOffset));
         // Only lines above the point go: the lines below it are newer, and a drop past the
         // point would leave a gap between the lines filled in next and those below.
         Dropped = DropOldestLines(Follow, DroppedTop, Doc->findBlock(End).blockNumber());
         Doc->setUndoRedoEnabled(true);
         Doc->setModified(true);
         if (Follow)
-            V->setValue(V->maximum());
+            ShowEnd();
         else if (Dropped > 0)
             V->setValue(DroppedTop);
         H->setValue(Column);
