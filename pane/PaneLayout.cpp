@@ -303,14 +303,23 @@ int TPaneLayout::LayOutBlock(const QTextBlock& Block, QTextLayout* Layout) const
         Option.setWrapMode(QTextOption::ManualWrap);
     Layout->setTextOption(Option);
 
-    // The paragraph's indent in steps (its own and its list's), then its margins.
+    // Horizontal places in 64ths of a pixel, each value cut toward zero as text layouts store
+    // them, so that lines stand exactly where Qt's rich-text layout puts them: the text area
+    // inside the document's margins, the paragraph's margins and indent (its own steps and its
+    // list's) within it, never beyond its edges, and the first line moved by its indent.
+    const auto Fixed = [](qreal Pixels) { return qint64(Pixels * 64); };
+    const qint64 AreaLeft = Fixed(FMargin);
+    const qint64 AreaRight = Fixed(std::max<qreal>(0, FPageWidth)) - Fixed(FMargin);
     qreal Steps = Format.indent();
     if (const QTextList* List = Block.textList())
         Steps += List->format().indent();
-    const qreal Indent = Steps * Doc->indentWidth();
+    const qint64 Indent = Fixed(Steps * Doc->indentWidth());
     const bool LeftToRight = Direction != Qt::RightToLeft;
-    const qreal Left = Format.leftMargin() + (LeftToRight ? Indent : 0);
-    const qreal Right = ContentWidth() - Format.rightMargin() - (LeftToRight ? 0 : Indent);
+    const qint64 Left =
+        std::max(AreaLeft, AreaLeft + Fixed(Format.leftMargin()) + (LeftToRight ? Indent : 0));
+    const qint64 Right =
+        std::min(AreaRight, AreaRight - Fixed(Format.rightMargin()) - (LeftToRight ? 0 : Indent));
+    const bool WordOrAnywhere = Option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
     qreal Y = 0;
     qreal Bottom = 0;
@@ -320,17 +329,31 @@ int TPaneLayout::LayOutBlock(const QTextBlock& Block, QTextLayout* Layout) const
         if (!Line.isValid())
             break;
         Line.setLeadingIncluded(true);
-        qreal LineLeft = Left;
-        qreal LineRight = Right;
+        qint64 LineLeft = Left;
+        qint64 LineRight = Right;
         if (First) {
-            // The first line moves by the first-line indent, at its start.
             if (LeftToRight)
-                LineLeft += Format.textIndent();
+                LineLeft += Fixed(Format.textIndent());
             else
-                LineRight -= Format.textIndent();
+                LineRight -= Fixed(Format.textIndent());
         }
-        Line.setLineWidth(std::max<qreal>(0, LineRight - LineLeft));
-        Line.setPosition(QPointF(LineLeft, Y));
+        const qreal Width = (LineRight - LineLeft) / 64.0;
+        Line.setLineWidth(Width);
+        if (Fixed(Line.naturalTextWidth()) > LineRight - LineLeft) {
+            // Text wider than the line (a line that does not wrap, or a character wider than
+            // the text area): the line is as wide as its text, so that an alignment never
+            // moves its start before the text area's.
+            if (WordOrAnywhere) {
+                Option.setWrapMode(QTextOption::WrapAnywhere);
+                Layout->setTextOption(Option);
+            }
+            Line.setLineWidth(std::max(Line.naturalTextWidth(), Width));
+            if (WordOrAnywhere) {
+                Option.setWrapMode(QTextOption::WordWrap);
+                Layout->setTextOption(Option);
+            }
+        }
+        Line.setPosition(QPointF((LineLeft - AreaLeft) / 64.0, Y));
         // Lines stand on whole pixels; the last one may reach lower than its advance.
         Bottom = Y + Line.height();
         Y += qCeil(Line.ascent() + Line.descent() + Line.leading());
@@ -421,27 +444,32 @@ int TPaneLayout::hitTest(const QPointF& Point, Qt::HitTestAccuracy Accuracy) con
     const QTextLayout* Layout = Lines(Block);
     const QPointF At = Point - BlockOrigin(Block);
     const int End = Doc->characterCount() - 1 + Layout->preeditAreaText().size();
-    // Above the first paragraph: its start; below the last one: the document's end.
+    // Above the first paragraph: its start; below a paragraph's lines: the start of the next
+    // one (the document's end below the last).
     if (At.y() < 0)
         return Accuracy == Qt::ExactHit ? -1 : Block.position();
-    if (Layout->lineCount() == 0 || At.y() >= Layout->boundingRect().bottom()) {
-        if (Accuracy == Qt::ExactHit)
-            return -1;
-        return std::min(End, Block.position() + Block.length());
-    }
+    if (At.y() > Layout->boundingRect().bottom())
+        return Accuracy == Qt::ExactHit ? -1 : std::min(End, Block.position() + Block.length());
+    // The line whose text the point is on; between lines (where one line's advance is taller
+    // than its text), the start of the next. Only a point on a line's text is an exact hit.
+    int Offset = 0;
     for (int I = 0; I < Layout->lineCount(); ++I) {
         const QTextLine Line = Layout->lineAt(I);
         const QRectF Text = Line.naturalTextRect();
-        if (At.y() >= Text.bottom() && I + 1 < Layout->lineCount())
-            continue;
-        const bool Inside = Text.left() <= At.x() && At.x() <= Text.right();
-        if (Accuracy == Qt::ExactHit && !Inside)
-            return -1;
-        // An exact hit (a link or a drag) means the character under the point.
-        const int Offset =
-            Line.xToCursor(At.x(), Accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
-                                                            : QTextLine::CursorBetweenCharacters);
-        return std::clamp(Block.position() + Offset, 0, End);
+        if (Text.top() > At.y()) {
+            Offset = std::min(Offset, Line.textStart());
+        } else if (Text.bottom() <= At.y()) {
+            Offset = std::max(Offset, Line.textStart() + Line.textLength());
+        } else {
+            const bool Inside = Text.left() <= At.x() && At.x() <= Text.right();
+            if (Accuracy == Qt::ExactHit && !Inside)
+                return -1;
+            // An exact hit (a link, or the start of a drag) means the character under it.
+            Offset = Line.xToCursor(At.x(), Accuracy == Qt::ExactHit
+                                                ? QTextLine::CursorOnCharacter
+                                                : QTextLine::CursorBetweenCharacters);
+            return std::clamp(Block.position() + Offset, 0, End);
+        }
     }
-    return Accuracy == Qt::ExactHit ? -1 : Block.position();
+    return Accuracy == Qt::ExactHit ? -1 : std::clamp(Block.position() + Offset, 0, End);
 }
