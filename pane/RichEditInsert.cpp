@@ -43,9 +43,11 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         QSignalBlocker Quiet(this);
         Doc->setUndoRedoEnabled(false);
         const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
+        // Placed inside the edit, the cursor asks nothing of the layout (a paragraph there need
+        // not be laid out).
         QTextCursor Cursor(Doc);
-        Cursor.setPosition(FInsertAt.position());
         Cursor.beginEditBlock();
+        Cursor.setPosition(FInsertAt.position());
         // The point is a line's start unless the user joined that line to the one above.
         if (!Cursor.atBlockStart())
             Cursor.insertBlock();
