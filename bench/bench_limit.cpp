@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -387,6 +388,12 @@ void FullPaneWriter(int MaxLines, int Rate, int Seconds) {
     Options.MaxLines = MaxLines;
     ShowWindow(Form, Options);
     TRichEdit* Pane = Form.MainEditor;
+    // A limit above the default needs room for its characters too (the 64 Mi characters a pane
+    // holds are about 550,000 of these lines with their prefixes).
+    if (MaxLines > DefMaxLines) {
+        Pane->SetCapacity(std::numeric_limits<int>::max());
+        Form.SubEditor->SetCapacity(std::numeric_limits<int>::max());
+    }
     const long long Start = ResidentBytes();
     QElapsedTimer Timer;
     Timer.start();
