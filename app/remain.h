@@ -8,6 +8,7 @@
 #include "app/FileDialogs.h"
 #include "gui/MessageBox.h"
 #include "pane/RichEdit.h"
+#include "settings/SettingsValues.h"
 #include "tail/redefines.h"
 #include "tail/retail.h"
 
@@ -247,7 +248,10 @@ public:
 
     // ---- Settings (app/remain_settings.cpp) ----
     void LoadSettings();
+    // Writes what this window changed in the settings since it read them (SettingsValues.h).
     void SaveSettings();
+    // The settings as the window holds them now, as the settings file keeps them.
+    TSettingsValues CurrentSettings() const;
     void miTailOptionsClick(QObject* Sender);
 
     // ---- Search (remain_search.cpp) ----
@@ -286,6 +290,9 @@ public:
     void miEditBGClick(QObject* Sender);
     void miTopMostClick(QObject* Sender);
     void SetTopMost(QWidget* Window, bool TopMost);
+    // Gives SubEditor the default text's face, size and colour of MainEditor: the panes share
+    // their default text, as the settings file keeps it.
+    void ShareDefaultLook();
     void SubEditorChange(QObject* Sender);
     void ScrollToEnd(TRichEdit* Pane);
 
@@ -366,6 +373,8 @@ private:
     bool FShown = false;
     TRichEdit* FActiveEditor = nullptr;
     TTailOptions FTailOptions;
+    // The settings as they stood when this window read the settings file (or last wrote it).
+    TSettingsValues FSettingsBaseline;
     platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
     platform::TEncoding FDefaultEncoding = platform::TEncoding::Auto;
     TTailThread* FTailThread = nullptr; // owned; released by StopTail

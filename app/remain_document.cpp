@@ -110,9 +110,11 @@ void TMainForm::FileSave(QObject* Sender) {
         default:
             break;
         }
-    } catch (const std::exception&) {
-        platform::MessageDlg(QStringLiteral("ファイル保存に失敗しました。"), TMsgDlgType::Warning,
-                             {TMsgDlgBtn::OK}, TMsgDlgBtn::OK, QString(), this);
+    } catch (const std::exception& Failure) {
+        // The second line names the file and the system's reason (disk full, name too long).
+        platform::MessageDlg(
+            QStringLiteral("ファイル保存に失敗しました。\r\n") + ExceptionText(Failure),
+            TMsgDlgType::Warning, {TMsgDlgBtn::OK}, TMsgDlgBtn::OK, QString(), this);
     }
 }
 
@@ -139,7 +141,9 @@ void TMainForm::FileSaveAs(QObject* /*Sender*/) {
     if (Written != Chosen && QFileInfo::exists(Written) && !ConfirmOverwrite(Written))
         return;
     SaveDocument(Target);
-    SetFileName(Target);
+    // The document is named after the file written, so the caption says where it went and
+    // the next save writes the same file.
+    SetFileName(Written);
     MainEditor->SetModified(false);
     ShowModified(false);
 }

@@ -77,19 +77,22 @@ void TMainForm::SelectFont(QObject* Sender) {
         Initial.setFamilies({QFontInfo(Initial).family()});
     FontDialog1->SetFont(Initial);
     FontDialog1->SetColor(Selection.Color());
-    if (FontDialog1->Execute())
-        FormattingTarget().Assign(FontDialog1->Font(), FontDialog1->Color());
+    if (FontDialog1->Execute()) {
+        TTextAttributes Target = FormattingTarget();
+        Target.Assign(FontDialog1->Font(), FontDialog1->Color());
+        if (Target.Target() == TTextAttributes::TTarget::Default)
+            ShareDefaultLook();
+    }
     SelectionChange(Sender);
     MainEditor->setFocus();
 }
 
 void TMainForm::miWordWarpClick(QObject*) {
+    // Each pane keeps its text, formats and default text: the face and colour the user chose
+    // (and the settings file keeps) stay, so the text stays readable on its background.
     const bool Wrap = !miWordWarp->isChecked();
-    for (TRichEdit* Pane : {MainEditor, SubEditor}) {
+    for (TRichEdit* Pane : {MainEditor, SubEditor})
         Pane->setLineWrapMode(Wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        // Switching the mode starts the pane's default text afresh from its control font.
-        Pane->ResetDefAttributes();
-    }
     miWordWarp->setChecked(Wrap);
 }
 
@@ -109,6 +112,25 @@ void TMainForm::miEditBGClick(QObject*) {
     const TColor Color = QColorToColor(Chosen);
     MainEditor->SetBGColor(Color);
     SubEditor->SetBGColor(Color);
+    // A default text colour the new background would hide gives way to black or white,
+    // whichever reads better on it. (The automatic colour needs no change: the panes show it
+    // readable on any background.)
+    TTextAttributes Default = MainEditor->DefAttributes();
+    const QColor Background = ColorToQColor(Color);
+    if (Default.Color() != clWindowText &&
+        !IsReadable(ColorToQColor(Default.Color()), Background)) {
+        Default.SetColor(QColorToColor(ReadableTextOn(Background)));
+        ShareDefaultLook();
+    }
+}
+
+void TMainForm::ShareDefaultLook() {
+    const TTextAttributes From = MainEditor->DefAttributes();
+    TTextAttributes To = SubEditor->DefAttributes();
+    To.SetName(From.Name());
+    To.SetSize(From.Size());
+    To.SetColor(From.Color());
+    To.SetCharset(From.Charset());
 }
 
 void TMainForm::miTopMostClick(QObject*) {

@@ -108,7 +108,10 @@ void TMainForm::FontSizeChange(QObject*) {
     const int Points = Text.toInt(&Ok);
     if (!Ok)
         throw Exception(QStringLiteral("'%1' は整数ではありません").arg(Text));
-    FormattingTarget().SetSize(Points);
+    TTextAttributes Target = FormattingTarget();
+    Target.SetSize(Points);
+    if (Target.Target() == TTextAttributes::TTarget::Default)
+        ShareDefaultLook();
 }
 
 void TMainForm::FontNameChange(QObject*) {
@@ -116,7 +119,10 @@ void TMainForm::FontNameChange(QObject*) {
         return;
     // The selected list entry, not text typed into the box.
     const int Index = FontName->currentIndex();
-    FormattingTarget().SetName(Index >= 0 ? FontName->itemText(Index) : QString());
+    TTextAttributes Target = FormattingTarget();
+    Target.SetName(Index >= 0 ? FontName->itemText(Index) : QString());
+    if (Target.Target() == TTextAttributes::TTarget::Default)
+        ShareDefaultLook();
 }
 
 void TMainForm::AlignButtonClick(QObject* Sender) {

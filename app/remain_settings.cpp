@@ -7,11 +7,9 @@
 #include "settings/IniFileCtrls.h"
 #include "settings/IntText.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsValues.h"
 #include "settings/reoption.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -27,7 +25,7 @@ void ReadFlags(const TIniFileEx& Ini, const QByteArray& Key,
 }
 
 // One "1" or "0" per entry of List; entries past the 256 flags are "0".
-void WriteFlags(TIniFileEx& Ini, const QByteArray& Key, const QByteArray& List,
+void WriteFlags(TSettingsValues& Ini, const QByteArray& Key, const QByteArray& List,
                 const std::array<bool, MaxKeywordFlags>& Flags) {
     const qsizetype Count = CommaTextToList(List).size();
     QList<QByteArray> Entries;
@@ -48,15 +46,6 @@ TColor ReadColor(const TIniFileEx& Ini, const QByteArray& Section, const QByteAr
     return Rgb || System ? TColor(Bits) : Default;
 }
 
-// Point size of the pane's control font; a font given in pixels is converted at the pane's
-// resolution, rounded to the nearest point (15 pixels at 96 dpi are 11 points).
-int ControlFontPoints(const QWidget* Pane) {
-    const QFont Font = Pane->font();
-    if (Font.pointSize() > 0)
-        return Font.pointSize();
-    return int(std::lround(Font.pixelSize() * 72.0 / Pane->logicalDpiY()));
-}
-
 } // namespace
 
 void TMainForm::LoadSettings() {
@@ -64,6 +53,7 @@ void TMainForm::LoadSettings() {
     if (!platform::FileExists(Name)) {
         // First run: the options the file would give for missing keys; panes as laid out.
         FTailOptions = DefaultTailOptions();
+        FSettingsBaseline = CurrentSettings();
         return;
     }
     const TIniFileEx Ini(Name);
@@ -90,11 +80,8 @@ void TMainForm::LoadSettings() {
 
     ReadFlags(Ini, "KeywordFlags", FTailOptions.KeywordFlags);
     ReadFlags(Ini, "FilterFlags", FTailOptions.FilterFlags);
-    // A limit outside the range a pane can hold sensibly (a typo, 0, a negative number) is the
-    // default, as a value that is no number is.
-    const std::int32_t MaxLines = Ini.ReadInteger("Tail", "MaxLines", DefMaxLines);
-    FTailOptions.MaxLines =
-        MaxLines >= MinMaxLines && MaxLines <= MaxMaxLines ? MaxLines : DefMaxLines;
+    FTailOptions.MaxLines = MaxLinesInRange(Ini.ReadInteger("Tail", "MaxLines", DefMaxLines));
+    FTailOptions.HideEmptyLines = Ini.ReadBool("Tail", "HideEmptyLines", false);
     FDefaultEncoding = EncodingFromSetting(Ini.ReadString("Tail", "Encoding", QByteArray()),
                                            platform::TEncoding::Auto);
     FEncodingChoice = FDefaultEncoding;
@@ -105,27 +92,21 @@ void TMainForm::LoadSettings() {
     Default.SetSize(Ini.ReadInteger("Editor", "FontSize", DefFontSize));
     Default.SetName(platform::AnsiToDisplay(Ini.ReadString("Editor", "FontName", QByteArray())));
     Default.SetColor(ReadColor(Ini, "Editor", "ForeColor", DefForeColor));
-
     SubEditor->SetBGColor(MainEditor->BGColor());
-    TTextAttributes SubDefault = SubEditor->DefAttributes();
-    SubDefault.Assign(Default.Font(), Default.Color());
-    SubDefault.SetCharset(Default.Charset());
+    ShareDefaultLook();
+
+    // What this window changes from now on is what its close writes.
+    FSettingsBaseline = CurrentSettings();
 }
 
 void TMainForm::SaveSettings() {
-    const QString Name = SettingsFileName();
-    if (!platform::FileExists(Name)) {
-        // A file that cannot even be created is reported like any refused write, so that the
-        // user learns the settings were not saved. Something else under the name (a folder, a
-        // pipe) is not opened at all: opening a pipe for writing would wait for a reader. The
-        // first save under ~/.config makes the settings folder too.
-        QFile Empty(Name);
-        if (QFileInfo::exists(Name) || !MakeSettingsFolder(Name) ||
-            !Empty.open(QIODevice::WriteOnly))
-            throw Exception(
-                QStringLiteral("%1 に書き込めません").arg(QFileInfo(Name).absoluteFilePath()));
-    }
-    TIniFileEx Ini(Name);
+    const TSettingsValues Current = CurrentSettings();
+    SaveChangedSettings(SettingsFileName(), Current, FSettingsBaseline);
+    FSettingsBaseline = Current;
+}
+
+TSettingsValues TMainForm::CurrentSettings() const {
+    TSettingsValues Ini;
     Ini.WriteBool("Tail", "OutCounter", FTailOptions.OutCounter);
     Ini.WriteBool("Tail", "OutDateTime", FTailOptions.OutDateTime);
     Ini.WriteBool("Tail", "CheckTimeStamp", FTailOptions.CheckTimeStamp);
@@ -140,6 +121,7 @@ void TMainForm::SaveSettings() {
     WriteFlags(Ini, "KeywordFlags", FTailOptions.Keywords, FTailOptions.KeywordFlags);
     WriteFlags(Ini, "FilterFlags", FTailOptions.Filter, FTailOptions.FilterFlags);
     Ini.WriteInteger("Tail", "MaxLines", FTailOptions.MaxLines);
+    Ini.WriteBool("Tail", "HideEmptyLines", FTailOptions.HideEmptyLines);
     Ini.WriteString("Tail", "Encoding", EncodingSettingName(FDefaultEncoding));
     // Written when a folder is known (loaded, or a file followed in this run). A folder name
     // with a line break cannot be a value of the file: it is not kept, the other keys are.
@@ -151,12 +133,14 @@ void TMainForm::SaveSettings() {
     Ini.WriteBool("Keyword", "Underline", FTailOptions.KeywordStyle & fsUnderline);
     Ini.WriteBool("Keyword", "Italic", FTailOptions.KeywordStyle & fsItalic);
 
-    // The font keys come from the pane's control font, the one its layout gives it, not from
-    // the default text format that the load sets; that font has the window-text colour.
+    // The panes' default text as the user set it (face, size, colour; the automatic colour
+    // and other system colours stay system colours), which both panes share.
+    const TTextAttributes Default = MainEditor->DefAttributes();
     Ini.WriteInteger("Editor", "BGColor", MainEditor->BGColor());
-    Ini.WriteInteger("Editor", "FontSize", ControlFontPoints(MainEditor));
-    Ini.WriteString("Editor", "FontName", platform::DisplayToAnsi(MainEditor->font().family()));
-    Ini.WriteInteger("Editor", "ForeColor", clWindowText);
+    Ini.WriteInteger("Editor", "FontSize", Default.Size());
+    Ini.WriteString("Editor", "FontName", platform::DisplayToAnsi(Default.Name()));
+    Ini.WriteInteger("Editor", "ForeColor", Default.Color());
+    return Ini;
 }
 
 void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {

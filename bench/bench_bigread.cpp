@@ -1,7 +1,8 @@
 // Figures for big pieces of text: a file that grows by many megabytes at once and a single
 // line of many megabytes without a line break, both followed into a real pane. Run each part
 // alone under /usr/bin/time -v to see its peak memory:
-//   bench_bigread burst [MB]  |  longline [MB]  |  stop [MB]  |  --small runs each briefly.
+//   bench_bigread burst [MB]  |  longline [MB]  |  stop [MB]  |  nul [MB]  |  --small runs each
+//   briefly.
 
 #include "pane/RichEdit.h"
 #include "platform/CodePage.h"
@@ -137,6 +138,34 @@ void StopDuringBurst(const QString& Path, int Megabytes) {
                 Pane.TextLength(), PeakRssKb());
 }
 
+// A log of 1,000 lines whose last "line" is a region of NUL bytes a writer reserved, shown
+// whole (AllOutput): the region as a hole of a sparse file, and written out.
+void NulRegion(const QString& Path, int Megabytes) {
+    for (const bool Sparse : {true, false}) {
+        qint64 Expected = 0;
+        {
+            QFile File(Path);
+            File.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            for (int I = 0; I < 1000; ++I) {
+                const QByteArray Line = "line " + QByteArray::number(I);
+                File.write(Line + '\n');
+                Expected += Line.size();
+            }
+            if (Sparse) {
+                File.resize(File.size() + qint64(Megabytes) * 1048576);
+            } else {
+                const QByteArray Block(1048576, '\0');
+                for (int I = 0; I < Megabytes; ++I)
+                    File.write(Block);
+            }
+        }
+        const QByteArray What = QByteArray::number(Megabytes) +
+                                " MB of NUL bytes after the lines, " +
+                                (Sparse ? "a hole" : "written");
+        Follow(Path, What.constData(), Expected);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -153,5 +182,7 @@ int main(int argc, char* argv[]) {
         LongLine(Path, Small ? 1 : (Size > 0 ? Size : 20));
     if (Small || Args.value(1) == QStringLiteral("stop"))
         StopDuringBurst(Path, Small ? 1 : (Size > 0 ? Size : 50));
+    if (Small || Args.value(1) == QStringLiteral("nul"))
+        NulRegion(Path, Small ? 1 : (Size > 0 ? Size : 2048));
     return 0;
 }

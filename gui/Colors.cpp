@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +27,22 @@ QPalette::ColorRole RoleOfSystemColor(int Index) {
     }
 }
 
+// Relative luminance of an sRGB colour, 0 for black to 1 for white.
+double Luminance(const QColor& Color) {
+    auto Linear = [](double Channel) {
+        return Channel <= 0.04045 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor Rgb = Color.toRgb();
+    return 0.2126 * Linear(Rgb.redF()) + 0.7152 * Linear(Rgb.greenF()) +
+           0.0722 * Linear(Rgb.blueF());
+}
+
+double Contrast(const QColor& A, const QColor& B) {
+    const double La = Luminance(A);
+    const double Lb = Luminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
 } // namespace
 
 QColor ColorToQColor(TColor Value) {
@@ -37,4 +55,14 @@ QColor ColorToQColor(TColor Value) {
 TColor QColorToColor(const QColor& Color) {
     const QColor Rgb = Color.toRgb();
     return TColor(Rgb.red() | (Rgb.green() << 8) | (Rgb.blue() << 16));
+}
+
+bool IsReadable(const QColor& Text, const QColor& Background) {
+    return Contrast(Text, Background) >= 3.0;
+}
+
+QColor ReadableTextOn(const QColor& Background) {
+    const QColor Black(0, 0, 0);
+    const QColor White(255, 255, 255);
+    return Contrast(Black, Background) >= Contrast(White, Background) ? Black : White;
 }

@@ -11,3 +11,9 @@
 QColor ColorToQColor(TColor Value);
 // The RGB colour value of Color (always a plain RGB value, never a system colour).
 TColor QColorToColor(const QColor& Color);
+
+// True when text in Text can be read on Background: the two differ in relative luminance by a
+// contrast ratio of at least 3 to 1 (the least the accessibility guidelines allow for any text).
+bool IsReadable(const QColor& Text, const QColor& Background);
+// Black or white, whichever reads better on Background.
+QColor ReadableTextOn(const QColor& Background);

@@ -41,6 +41,8 @@ TRichEdit::TRichEdit(QWidget* Parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::SelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::SelectionChange);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::AlignScrollRange);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TRichEdit::NoteViewAtEnd);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::KeepViewAtEnd);
 }
 
 int TRichEdit::LineCount() const {
@@ -58,7 +60,7 @@ int TRichEdit::LineFromChar(int Pos) const {
 }
 
 QStringList TRichEdit::Lines() const {
-    if (document()->isEmpty())
+    if (NoLines())
         return {};
     return Text().split(QLatin1Char('\n'));
 }
@@ -95,6 +97,7 @@ void TRichEdit::Clear() {
         MarkInsertionPoint();
     Doc->setUndoRedoEnabled(false);
     clear();
+    FBlankLineOnly = false;
     // Qt keeps the look of the removed text for what is typed next; an emptied pane starts
     // again with its plain default look, not with that of the last keyword it showed.
     setCurrentCharFormat(QTextCharFormat());

@@ -51,7 +51,8 @@ public:
     void SetSize(int Points);
     QString Name() const;
     void SetName(const QString& Name);
-    // clWindowText is the pane's automatic text colour.
+    // clWindowText is the pane's automatic text colour; the default text keeps any other
+    // system colour as that system colour (a selection takes it as the automatic one).
     TColor Color() const;
     void SetColor(TColor Color);
     int Charset() const;
@@ -170,6 +171,10 @@ public:
     // default; the lower pane stands still while the user works in it).
     void SetFollowsWhileFocused(bool Value) { FFollowsWhileFocused = Value; }
     // True when the view shows the end of the pane (scrolled to the bottom, or no scrolling).
+    // A view that shows the end stays at the end when the pane's size or its text's layout
+    // changes (a resized window, a dragged splitter, word wrap, a font), whatever the new
+    // scroll range; whether it showed the end is taken from where the reader last scrolled it,
+    // or where the last append or insertion left it.
     bool ViewAtEnd() const;
     // The pane's document layout (PaneLayout.h): it lays out only what is shown or measured.
     TPaneLayout* Layout() const { return FLayout; }
@@ -206,9 +211,6 @@ public:
     // default text, the format of text that carries none of its own.
     TTextAttributes SelAttributes();
     TTextAttributes DefAttributes();
-    // Sets the default text's attributes again from the pane's control font (font()), with
-    // the automatic text colour, as when the pane's window is made anew.
-    void ResetDefAttributes();
     // Paragraph attributes of the paragraphs the selection touches (read from the first).
     TParaAttributes Paragraph();
 
@@ -216,7 +218,9 @@ public:
     // colour stays one (clWindow at first), so the pane follows the theme.
     TColor BGColor() const { return FBGColor; }
     void SetBGColor(TColor Color);
-    // Sets the pane's palette from its background colour and its default text's colour.
+    // Sets the pane's palette from its background colour and its default text's colour. The
+    // automatic text colour is shown black or white where the theme's text colour could not
+    // be read on the background.
     void ApplyColors();
 
     // Formatting rectangle, in pixels within ClientRect(): the text is laid out inside it.
@@ -247,6 +251,7 @@ signals:
     void LinesDropped(int Count);
 
 protected:
+    void changeEvent(QEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     // The undo key undoes through the pane's own history (Undo), not the document's.
     void keyPressEvent(QKeyEvent* Event) override;
@@ -280,6 +285,15 @@ private:
     bool FollowsNewLines() const;
     // Shows the end of the pane, its last lines laid out so that the end is exact.
     void ShowEnd();
+    // The pane holds no line: an empty document that is not a single empty line appended.
+    bool NoLines() const;
+    // The view's place noted after the reader or the program scrolled it, and a view that was
+    // at the end brought back there when the scroll range changed (see ViewAtEnd).
+    void NoteViewAtEnd();
+    void KeepViewAtEnd();
+    // Lines have been put in (an append or insertion), which decided where the view went;
+    // Follow tells whether that is the end.
+    void EndPutting(bool Follow);
     // Drops the oldest lines when the pane holds more than its limits, MaxDrop at most; returns
     // how many, and in ViewTop where the view goes to stay on the same text (unless Following).
     int DropOldestLines(bool Following, int& ViewTop, int MaxDrop = INT_MAX);
@@ -305,6 +319,13 @@ private:
     // FInsertPending, not set yet: the next append sets it.
     QTextCursor FInsertAt;
     bool FInsertPending = false;
+    // The document's one empty block is an empty line that was appended, not an empty pane.
+    bool FBlankLineOnly = false;
+    // The view showed the end when it last moved; while lines are put in (FPutting) the
+    // putting decides where it goes.
+    bool FViewWasAtEnd = true;
+    bool FPutting = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
+    bool FApplyingColors = false; // the palette change is ApplyColors' own
 };

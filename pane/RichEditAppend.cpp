@@ -7,6 +7,7 @@
 #include "pane/RichEdit.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -23,14 +24,15 @@ const QString RefusedLineText = QStringLiteral("RichEdit での行の挿入エ�
 } // namespace
 
 QTextCharFormat TRichEdit::MarkFormat(TColor Color, TFontStyles Style) {
-    // Exactly the styles given, and the colour unless it is the automatic one (clWindowText or
-    // another system colour), which leaves the pane's own.
+    // Exactly the styles given, and the colour unless it is the automatic one (clWindowText),
+    // which leaves the pane's own; another system colour is drawn as the theme has it, as the
+    // options dialog shows it.
     QTextCharFormat Format;
     Format.setFontWeight((Style & fsBold) ? QFont::Bold : QFont::Normal);
     Format.setFontItalic((Style & fsItalic) != 0);
     Format.setFontUnderline((Style & fsUnderline) != 0);
     Format.setFontStrikeOut((Style & fsStrikeOut) != 0);
-    if (Color != clWindowText && (Color & 0x80000000) == 0)
+    if (Color != clWindowText)
         Format.setForeground(ColorToQColor(Color));
     return Format;
 }
@@ -46,6 +48,30 @@ void TRichEdit::PutLineText(QTextCursor& Cursor, const TPaneLine& Line,
     Cursor.insertText(Line.Text.left(Start), QTextCharFormat());
     Cursor.insertText(Line.Text.mid(Start, Length), Mark);
     Cursor.insertText(Line.Text.mid(Start + Length), QTextCharFormat());
+}
+
+bool TRichEdit::NoLines() const {
+    return document()->isEmpty() && !FBlankLineOnly;
+}
+
+void TRichEdit::NoteViewAtEnd() {
+    if (!FPutting)
+        FViewWasAtEnd = ViewAtEnd();
+}
+
+void TRichEdit::KeepViewAtEnd() {
+    // The range changed under a view that showed the end (a resize, a new layout of the text):
+    // it goes on showing the end. While lines are put in, the putting decides.
+    QScrollBar* V = verticalScrollBar();
+    if (!FPutting && FViewWasAtEnd && V->value() < V->maximum())
+        V->setValue(V->maximum());
+}
+
+void TRichEdit::EndPutting(bool Follow) {
+    FPutting = false;
+    // A view that follows keeps showing the end while the new text is laid out; one that does
+    // not stays where it is, whatever the text below it.
+    FViewWasAtEnd = Follow;
 }
 
 bool TRichEdit::FollowsNewLines() const {
@@ -150,6 +176,8 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     QScrollBar* V = verticalScrollBar();
     QScrollBar* H = horizontalScrollBar();
     const bool Follow = FollowsNewLines();
+    FPutting = true;
+    const auto Putting = qScopeGuard([this] { FPutting = false; });
     // The user's edits so far move to the pane's own history, out of the way of the append.
     HarvestEdits();
     const int Top = V->value();
@@ -163,14 +191,16 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         Doc->setUndoRedoEnabled(false);
         const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
         // Where the first new line begins: lines inserted later go above it.
-        const int FirstLine = Doc->isEmpty() ? 0 : Doc->characterCount();
+        const bool Fresh = NoLines();
+        const int FirstLine = Fresh ? 0 : Doc->characterCount();
         QTextCursor Cursor(Doc);
         Cursor.beginEditBlock();
         Cursor.movePosition(QTextCursor::End);
         for (qsizetype I = 0; I < Count; ++I) {
             // A new line takes the pane's plain default look, not the look of a keyword that
-            // may end the previous line.
-            if (!Doc->isEmpty())
+            // may end the previous line. The first line of a pane without lines goes into its
+            // one empty block.
+            if (I > 0 || !Fresh)
                 Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
             else
                 Cursor.setCharFormat(QTextCharFormat());
@@ -189,6 +219,8 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         RestoreCaret(Anchor, Position);
         V->setValue(Top);
         Dropped = DropOldestLines(Follow, DroppedTop);
+        // An empty document now holds one line, an empty one.
+        FBlankLineOnly = Doc->isEmpty();
         Doc->setUndoRedoEnabled(true);
         Doc->setModified(true);
         if (Follow)
@@ -199,6 +231,7 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             V->setValue(Top);
         H->setValue(Column);
     }
+    EndPutting(Follow);
     // The caret's line number changes only with lines dropped above it.
     LinesPut(Lines, Count, Dropped, false);
 }

@@ -252,6 +252,12 @@ TColor TTextAttributes::Color() const {
 }
 
 void TTextAttributes::SetColor(TColor Color) {
+    if (FTarget == TTarget::Default && Color != clWindowText && (Color & 0x80000000) != 0) {
+        // A system colour for the default text stays that system colour.
+        FPane->setProperty(DefColorProperty, Color);
+        FPane->ApplyColors();
+        return;
+    }
     if (Color == clWindowText || (Color & 0x80000000) != 0) {
         // The automatic colour: the pane's own text colour.
         if (FTarget == TTarget::Default) {
@@ -473,13 +479,6 @@ TTextAttributes TRichEdit::DefAttributes() {
     return TTextAttributes(this, TTextAttributes::TTarget::Default);
 }
 
-void TRichEdit::ResetDefAttributes() {
-    document()->setDefaultFont(font());
-    setProperty(DefColorProperty, QVariant());
-    setProperty(DefCharsetProperty, QVariant());
-    ApplyColors();
-}
-
 TParaAttributes TRichEdit::Paragraph() {
     return TParaAttributes(this);
 }
@@ -491,14 +490,29 @@ void TRichEdit::SetBGColor(TColor Color) {
 
 void TRichEdit::ApplyColors() {
     // Only colours that were chosen are fixed on the pane; the window colour and the automatic
-    // text colour are left to the theme, so they follow it, also when it changes.
+    // text colour are left to the theme, so they follow it, also when it changes. The
+    // automatic colour is the theme's text colour only where that can be read on the pane's
+    // background (dark text on a dark background chosen under a light theme); elsewhere it is
+    // black or white, whichever reads.
     QPalette Palette;
     if (FBGColor != clWindow)
         Palette.setColor(QPalette::Base, ColorToQColor(FBGColor));
     const QVariant Text = property(DefColorProperty);
     if (Text.isValid())
         Palette.setColor(QPalette::Text, ColorToQColor(Text.toInt()));
+    else if (!IsReadable(Palette.color(QPalette::Text), Palette.color(QPalette::Base)))
+        Palette.setColor(QPalette::Text, ReadableTextOn(Palette.color(QPalette::Base)));
+    FApplyingColors = true;
     setPalette(Palette);
+    FApplyingColors = false;
+}
+
+void TRichEdit::changeEvent(QEvent* Event) {
+    QTextEdit::changeEvent(Event);
+    // A new theme reaches the pane as a change of its palette: the automatic colour is weighed
+    // against the background again, and system colours take the theme's values.
+    if (Event->type() == QEvent::PaletteChange && !FApplyingColors)
+        ApplyColors();
 }
 
 QRect TRichEdit::ClientRect() const {

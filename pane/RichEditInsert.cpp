@@ -4,6 +4,7 @@
 #include "pane/PaneLayout.h"
 #include "pane/RichEdit.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -13,7 +14,7 @@
 void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
                             TFontStyles MarkStyle) {
     QTextDocument* Doc = document();
-    if (FInsertAt.isNull() || FInsertPending || Doc->isEmpty()) {
+    if (FInsertAt.isNull() || FInsertPending || NoLines()) {
         // Appended, and the lines appended next still set the point, below these.
         const QScopedValueRollback Pending(FInsertPending, false);
         AppendLines(Lines, MarkColor, MarkStyle);
@@ -25,6 +26,8 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     QScrollBar* V = verticalScrollBar();
     QScrollBar* H = horizontalScrollBar();
     const bool Follow = FollowsNewLines();
+    FPutting = true;
+    const auto Putting = qScopeGuard([this] { FPutting = false; });
     HarvestEdits();
     const int Column = H->value();
     // A caret at the very start of the pane, where a fresh pane has it, stays at the start:
@@ -70,10 +73,11 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             Inserted.setBlockFormat(QTextBlockFormat());
             Inserted.setBlockCharFormat(QTextCharFormat());
         }
+        // Moved while the edit is open, the point asks nothing of the layout either.
+        FInsertAt.setPosition(End);
         Cursor.endEditBlock();
         if (CaretAtStart)
             RestoreCaret(0, 0);
-        FInsertAt.setPosition(End);
         FUndo.TextInsertedAt(At, End - At);
         if (!Follow)
             V->setValue(qRound(FLayout->BlockTop(Doc->findBlock(TopLine.position())) + TopOffset));
@@ -88,6 +92,7 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             V->setValue(DroppedTop);
         H->setValue(Column);
     }
+    EndPutting(Follow);
     // The caret's line number changed when lines went in above it.
     LinesPut(Lines, Count, Dropped, true);
 }

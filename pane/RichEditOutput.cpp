@@ -9,7 +9,7 @@ QByteArray TRichEdit::StreamOutRtf() const {
     // otherwise it stays the reader's automatic colour.
     QTextCharFormat Default;
     const TColor Color = const_cast<TRichEdit*>(this)->DefAttributes().Color();
-    if (Color != clWindowText && (Color & 0x80000000) == 0)
+    if (Color != clWindowText)
         Default.setForeground(ColorToQColor(Color));
     return platform::DocumentToRtf(*document(), Default);
 }

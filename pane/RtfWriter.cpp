@@ -100,7 +100,8 @@ int TRtfBuilder::ColorIndex(const QColor& Color) {
     return static_cast<int>(FColors.size());
 }
 
-// Plain ASCII as it is (with RTF's three special characters escaped); anything else as a
+// Plain ASCII as it is (with RTF's three special characters escaped), a tab, line break or form
+// feed as its control word, another control character as a hex escape; anything else as a
 // Unicode escape. Each escape skips one fallback character: the code page 932 byte where the
 // character has a single-byte form, "?" otherwise. A one-byte fallback is what every reader
 // skips correctly (some ignore \ucN and always skip one), and a run of escapes is put in a
@@ -122,9 +123,15 @@ void TRtfBuilder::WriteText(QStringView Text) {
             Out += "\\tab ";
         } else if (C == QChar::LineSeparator || C == '\n' || C == '\r') {
             Out += "\\line ";
+        } else if (C == '\f') {
+            Out += "\\page ";
+        } else if (C < 0x20) {
+            // Other control characters (ESC of a colour sequence, VT) stay in the text, as in
+            // the plain-text save: a byte of the code page, which is the character's own code.
+            Out += "\\'" + QByteArray::number(C, 16).rightJustified(2, '0');
         } else if (!Escaped) {
-            // Control characters and embedded objects have no text form.
-            if (C >= 0x20 && C < 0x80)
+            // Embedded objects have no text form.
+            if (C < 0x80)
                 Out += static_cast<char>(C);
         } else {
             if (!InEscapes) {

@@ -3,6 +3,7 @@
 #include "platform/SysUtils.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -44,6 +45,13 @@ std::int32_t FileAge(const QString& Name) {
         return -1;
     return PackDosDateTime(Year, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min,
                            Local.tm_sec);
+}
+
+std::int64_t FileWriteTime(const QString& Name) {
+    struct stat Info {};
+    if (Name.isEmpty() || ::stat(NativeName(Name).constData(), &Info) != 0 || S_ISDIR(Info.st_mode))
+        return -1;
+    return std::int64_t{Info.st_mtim.tv_sec} * 1000000000 + Info.st_mtim.tv_nsec;
 }
 
 TReadStream::TReadStream(const QString& Name) : FName(Name) {
@@ -116,7 +124,18 @@ QByteArray TReadStream::ReadAt(std::int64_t Offset, std::int64_t MaxBytes) const
         Done += Got;
     }
     Buffer.truncate(Done);
+    FBytesRead.fetch_add(Done, std::memory_order_relaxed);
     return Buffer;
+}
+
+std::int64_t TReadStream::DataFrom(std::int64_t Offset) const {
+    const off_t Data = ::lseek(FHandle, static_cast<off_t>(Offset), SEEK_DATA);
+    if (Data >= 0)
+        return std::max<std::int64_t>(Offset, Data);
+    // ENXIO: no data at or after Offset (or Offset is at or past the end).
+    if (errno == ENXIO)
+        return std::max(Offset, Size());
+    return Offset;
 }
 
 } // namespace platform

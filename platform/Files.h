@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -18,6 +19,10 @@ bool FileExists(const QString& Name);
 // Last-write time of Name in local time packed as DOS date (upper 16 bits) and time (lower 16
 // bits, 2-second steps); -1 when the file cannot be found or its time is outside 1980..2107.
 std::int32_t FileAge(const QString& Name);
+
+// Last-write time of Name in nanoseconds since the epoch, as precise as the file system keeps
+// it; -1 when the file cannot be found.
+std::int64_t FileWriteTime(const QString& Name);
 
 // Packs a local date and time into the DOS form: years since 1980 * 512 + month * 32 + day in
 // the upper 16 bits, hour * 2048 + minute * 32 + second / 2 in the lower 16 bits.
@@ -46,6 +51,12 @@ public:
     QByteArray Read(std::int64_t MaxBytes);
     // Reads up to MaxBytes at Offset without moving the position.
     QByteArray ReadAt(std::int64_t Offset, std::int64_t MaxBytes) const;
+    // The first offset at or after Offset where the file may hold data: a hole of a sparse
+    // file (a region never written, which reads as NUL bytes) is passed over. The size when
+    // nothing but a hole follows; Offset itself where the file system does not tell holes.
+    std::int64_t DataFrom(std::int64_t Offset) const;
+    // Bytes read through this stream so far (Read and ReadAt), readable from any thread.
+    std::int64_t BytesRead() const { return FBytesRead.load(std::memory_order_relaxed); }
 
 private:
     QString FName;
@@ -53,6 +64,7 @@ private:
     std::uint64_t FDevice = 0; // of the open file
     std::uint64_t FInode = 0;
     std::int64_t FPosition = 0;
+    mutable std::atomic<std::int64_t> FBytesRead{0};
 };
 
 } // namespace platform

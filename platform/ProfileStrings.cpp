@@ -1,22 +1,15 @@
 #include "platform/ProfileStrings.h"
 
+#include "platform/FileWrite.h"
 #include "platform/SysUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace platform {
 
 namespace {
-
-// One line of the file without its line break, and the break that followed it ("" for a last
-// line without one), so that untouched lines are written back exactly.
-struct TProfileLine {
-    QByteArray Text;
-    QByteArray Break;
-};
 
 bool IsBlank(char C) {
     return C == ' ' || C == '\t';
@@ -38,8 +31,8 @@ bool SameName(const QByteArray& A, const QByteArray& B) {
 }
 
 // CR LF, a CR alone and an LF alone each end a line, whichever editor wrote the file.
-QList<TProfileLine> SplitLines(QByteArrayView Data) {
-    QList<TProfileLine> Lines;
+QList<TProfileText::TLine> SplitLines(QByteArrayView Data) {
+    QList<TProfileText::TLine> Lines;
     qsizetype Start = 0;
     while (Start < Data.size()) {
         qsizetype End = Start;
@@ -92,123 +85,137 @@ QByteArray ReadAll(const QString& FileName, bool& Exists) {
 // first section's header would not be seen; a rewrite keeps it.
 constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 
-QByteArrayView WithoutBom(const QByteArray& Data) {
-    return Data.startsWith(Utf8Bom) ? QByteArrayView(Data).sliced(Utf8Bom.size())
-                                    : QByteArrayView(Data);
+[[noreturn]] void RaiseWriteError(const QString& FileName, const QString& Reason = QString()) {
+    const QString Path = QFileInfo(FileName).absoluteFilePath();
+    if (Reason.isEmpty())
+        throw Exception(QStringLiteral("%1 に書き込めません").arg(Path));
+    throw Exception(QStringLiteral("%1 に書き込めません: %2").arg(Path, Reason));
 }
 
-[[noreturn]] void RaiseWriteError(const QString& FileName) {
-    throw Exception(
-        QStringLiteral("%1 に書き込めません").arg(QFileInfo(FileName).absoluteFilePath()));
+bool HasBreak(const QByteArray& S) {
+    return S.contains('\n') || S.contains('\r');
 }
 
 } // namespace
 
-QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& Key,
-                                   const QByteArray& Default, const QString& FileName) {
-    bool Exists = false;
-    const QList<TProfileLine> Lines = SplitLines(WithoutBom(ReadAll(FileName, Exists)));
-    bool InSection = false;
-    bool SeenSection = false;
-    for (const TProfileLine& Line : Lines) {
-        QByteArray Name;
-        if (SectionHeader(Line.Text, Name)) {
-            // Only the first section of a name counts, as later duplicates are never written to.
-            if (InSection)
-                break;
-            InSection = !SeenSection && SameName(Name, Section);
-            SeenSection = SeenSection || InSection;
-            continue;
-        }
-        QByteArray LineKey, Value;
-        if (InSection && KeyLine(Line.Text, LineKey, Value) && SameName(LineKey, Key))
-            return Value;
-    }
-    return Default;
-}
-
-void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
-                               const QByteArray& Value, const QString& FileName) {
-    // A line break would cut the value and leave the rest behind as a stray line.
-    if (Value.contains('\n') || Value.contains('\r') || Key.contains('\n') || Key.contains('\r') ||
-        Section.contains('\n') || Section.contains('\r'))
-        RaiseWriteError(FileName);
-    bool Exists = false;
-    const QByteArray Old = ReadAll(FileName, Exists);
-    if (!Exists && QFileInfo::exists(FileName))
-        RaiseWriteError(FileName); // present but unreadable: rewriting it would lose its content
-    QList<TProfileLine> Lines = SplitLines(WithoutBom(Old));
-
+TProfileText::TProfileText(const QByteArray& Data) {
+    FBom = Data.startsWith(Utf8Bom);
+    FLines = SplitLines(FBom ? QByteArrayView(Data).sliced(Utf8Bom.size()) : QByteArrayView(Data));
     // New lines follow the file's own line breaks; a new file gets the platform's.
-    QByteArray Break = "\n";
-    for (const TProfileLine& Line : Lines)
+    for (const TLine& Line : FLines)
         if (!Line.Break.isEmpty()) {
-            Break = Line.Break;
+            FBreak = Line.Break;
             break;
         }
+}
 
-    const QByteArray NewLine = Key + '=' + Value;
-    qsizetype SectionAt = -1; // index of the section's header
-    qsizetype InsertAt = -1;  // after the section's last non-blank line
-    qsizetype KeyAt = -1;
-    for (qsizetype i = 0; i < Lines.size() && KeyAt < 0; ++i) {
+TProfileText::TPlace TProfileText::Locate(const QByteArray& Section, const QByteArray& Key) const {
+    TPlace Place;
+    bool InSection = false; // in a section of the name
+    bool InFirst = false;   // in the first one
+    for (qsizetype i = 0; i < FLines.size(); ++i) {
         QByteArray Name;
-        if (SectionHeader(Lines[i].Text, Name)) {
-            if (SectionAt >= 0)
-                break;
-            if (SameName(Name, Section)) {
-                SectionAt = i;
-                InsertAt = i + 1;
+        if (SectionHeader(FLines[i].Text, Name)) {
+            InSection = SameName(Name, Section);
+            InFirst = InSection && Place.SectionAt < 0;
+            if (InFirst) {
+                Place.SectionAt = i;
+                Place.InsertAt = i + 1;
             }
             continue;
         }
-        if (SectionAt < 0)
+        if (!InSection)
             continue;
-        QByteArray LineKey, LineValue;
-        if (KeyLine(Lines[i].Text, LineKey, LineValue) && SameName(LineKey, Key))
-            KeyAt = i;
-        else if (!TrimBlanks(Lines[i].Text).isEmpty())
-            InsertAt = i + 1;
+        QByteArray LineKey, Value;
+        if (KeyLine(FLines[i].Text, LineKey, Value) && SameName(LineKey, Key)) {
+            Place.KeyAt = i;
+            Place.Value = Value;
+            return Place;
+        }
+        if (InFirst && !TrimBlanks(FLines[i].Text).isEmpty())
+            Place.InsertAt = i + 1;
     }
+    return Place;
+}
 
+bool TProfileText::Find(const QByteArray& Section, const QByteArray& Key, QByteArray& Value) const {
+    const TPlace Place = Locate(Section, Key);
+    if (Place.KeyAt < 0)
+        return false;
+    Value = Place.Value;
+    return true;
+}
+
+bool TProfileText::Set(const QByteArray& Section, const QByteArray& Key, const QByteArray& Value) {
+    // A line break would cut the value and leave the rest behind as a stray line.
+    if (HasBreak(Section) || HasBreak(Key) || HasBreak(Value))
+        return false;
+    const TPlace Place = Locate(Section, Key);
+    const QByteArray Break = FBreak.isEmpty() ? QByteArray("\n") : FBreak;
+    const QByteArray NewLine = Key + '=' + Value;
     // The line before an appended one must end with a break.
     auto EndLineAt = [&](qsizetype i) {
-        if (i >= 0 && i < Lines.size() && Lines[i].Break.isEmpty())
-            Lines[i].Break = Break;
+        if (i >= 0 && i < FLines.size() && FLines[i].Break.isEmpty())
+            FLines[i].Break = Break;
     };
-    if (KeyAt >= 0) {
-        Lines[KeyAt].Text = NewLine;
-    } else if (SectionAt >= 0) {
+    if (Place.KeyAt >= 0) {
+        FLines[Place.KeyAt].Text = NewLine;
+    } else if (Place.SectionAt >= 0) {
+        const qsizetype InsertAt = Place.InsertAt;
         EndLineAt(InsertAt - 1);
         // A lone CR before a blank line that ends in LF would join the two into one CR LF and
         // lose the blank line; the line before then gives the line end (never a lone CR there).
         QByteArray InsertBreak = Break;
-        if (Break == "\r" && InsertAt < Lines.size() && Lines[InsertAt].Text.isEmpty() &&
-            Lines[InsertAt].Break.startsWith('\n'))
-            InsertBreak = Lines[InsertAt - 1].Break;
-        Lines.insert(InsertAt, {NewLine, InsertBreak});
+        if (Break == "\r" && InsertAt < FLines.size() && FLines[InsertAt].Text.isEmpty() &&
+            FLines[InsertAt].Break.startsWith('\n'))
+            InsertBreak = FLines[InsertAt - 1].Break;
+        FLines.insert(InsertAt, {NewLine, InsertBreak});
     } else {
-        EndLineAt(Lines.size() - 1);
-        Lines.append({'[' + Section + ']', Break});
-        Lines.append({NewLine, Break});
+        EndLineAt(FLines.size() - 1);
+        FLines.append({'[' + Section + ']', Break});
+        FLines.append({NewLine, Break});
     }
+    return true;
+}
 
+QByteArray TProfileText::Data() const {
+    qsizetype Size = FBom ? Utf8Bom.size() : 0;
+    for (const TLine& Line : FLines)
+        Size += Line.Text.size() + Line.Break.size();
     QByteArray Data;
-    Data.reserve(Old.size() + NewLine.size() + Section.size() + 8);
-    if (Old.startsWith(Utf8Bom))
+    Data.reserve(Size);
+    if (FBom)
         Data += Utf8Bom;
-    for (const TProfileLine& Line : Lines)
+    for (const TLine& Line : FLines)
         Data += Line.Text + Line.Break;
-    WriteProfileFile(FileName, Data);
+    return Data;
+}
+
+QByteArray GetPrivateProfileString(const QByteArray& Section, const QByteArray& Key,
+                                   const QByteArray& Default, const QString& FileName) {
+    bool Exists = false;
+    QByteArray Value;
+    return TProfileText(ReadAll(FileName, Exists)).Find(Section, Key, Value) ? Value : Default;
+}
+
+void WritePrivateProfileString(const QByteArray& Section, const QByteArray& Key,
+                               const QByteArray& Value, const QString& FileName) {
+    bool Exists = false;
+    const QByteArray Old = ReadAll(FileName, Exists);
+    if (!Exists && QFileInfo::exists(FileName))
+        RaiseWriteError(FileName); // present but unreadable: rewriting it would lose its content
+    TProfileText Text(Old);
+    if (!Text.Set(Section, Key, Value))
+        RaiseWriteError(FileName);
+    WriteProfileFile(FileName, Text.Data());
 }
 
 void WriteProfileFile(const QString& FileName, const QByteArray& Data) {
-    QSaveFile File(FileName);
     // A folder that refuses a new file (read-only for the user) while the file itself accepts
     // writes: the file is written in place rather than not at all.
-    File.setDirectWriteFallback(true);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size() || !File.commit())
-        RaiseWriteError(FileName);
+    const TWriteResult Result = ReplaceFileContent(FileName, Data, true);
+    if (Result.Failure != TWriteFailure::None)
+        RaiseWriteError(FileName, Result.Reason);
 }
 
 } // namespace platform

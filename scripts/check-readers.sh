@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the RTF Vantrel saves opens right in another reader: builds reader_sample, which
 # saves a sample document through the main window (Japanese, bold, colour, sizes, alignment,
-# bullets, "¥", half-width kana), has LibreOffice's headless writer convert it to PDF, text
-# and flat ODT, and checks the PDF's text with pdftotext, the text export, and the font name
-# and formatting that the flat ODT records. Installs LibreOffice's writer from Debian when it
+# bullets, "¥", half-width kana, a form feed), has LibreOffice's headless writer convert it to
+# PDF, text and flat ODT, and checks the PDF's text (the form feed a page break) with pdftotext,
+# the text export, and the font name and formatting that the flat ODT records. Installs LibreOffice's writer from Debian when it
 # is missing. Exits non-zero on the first difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +48,8 @@ LINES=(
     "料金: ¥1,000 (税込)"
     "半角ｶﾀｶﾅ と ASCII"
     "右寄せの行"
+    "改ページの前"
+    "改ページの後"
     "箇条書き一つ目"
     "箇条書き二つ目"
 )
@@ -59,6 +61,10 @@ for source in pdf.txt sample.txt; do
     [ "$(grep -c '•.*箇条書き' "$WORK/$source")" -eq 2 ] || fail "$source lacks the two bullets"
     ! grep -qF "ｷ" "$WORK/$source" || fail "$source shows the bullet as ｷ"
 done
+
+# The form feed starts a new page: pdftotext puts a form feed between the pages' texts.
+sed -n '/改ページの前/,/改ページの後/p' "$WORK/pdf.txt" | grep -q $'\f' ||
+    fail "the form feed made no page break"
 
 # The flat ODT on one line, so that a style and the text using it can be found by grep.
 ODT=$(tr -d '\n' <"$WORK/sample.fodt")

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 TdlgFind* dlgFind = nullptr;
@@ -24,9 +25,8 @@ QFont DialogFont(int PixelHeight) {
 QPushButton* MakeButton(QWidget* Parent, const QString& Caption, int X, int Y) {
     auto* Button = new QPushButton(Caption, Parent);
     Button->setGeometry(X, Y, 100, 25);
-    // No button is the dialog's default: Enter starts no search.
-    Button->setAutoDefault(false);
-    Button->setDefault(false);
+    // Enter presses a button that has the focus; elsewhere it presses the default button.
+    Button->setAutoDefault(true);
     return Button;
 }
 
@@ -73,6 +73,8 @@ TdlgFind::TdlgFind(QWidget* Parent)
     btnFindPrev = MakeButton(this, QStringLiteral("後方検索(&P)"), 344, 16);
     btnFindNext = MakeButton(this, QStringLiteral("前方検索(&N)"), 344, 48);
     btnExit = MakeButton(this, QStringLiteral("閉じる(&X)"), 344, 138);
+    // Enter in the keyword field searches forward.
+    btnFindNext->setDefault(true);
     chkMatchCase = MakeCheck(this, QStringLiteral("大文字／小文字を区別する(&C)"), 16, 88, 185);
     chkMatchWord = MakeCheck(this, QStringLiteral("単語単位で検索する(&W)"), 16, 112, 153);
     chkMatchRegx = MakeCheck(this, QStringLiteral("正規表現を使用する(&R)"), 16, 136, 169);
@@ -112,6 +114,9 @@ TdlgFind::TdlgFind(QWidget* Parent)
         Field->installEventFilter(this);
         Field->lineEdit()->installEventFilter(this);
     }
+    // Alt+N belongs to both the label and the forward search button (see eventFilter).
+    lbKeyword->installEventFilter(this);
+    btnFindNext->installEventFilter(this);
     FormCreate();
 }
 
@@ -153,6 +158,26 @@ void TdlgFind::FocusKeyword() {
     txtKeyword->lineEdit()->selectAll();
 }
 
+void TdlgFind::MoveAwayFrom(const QRect& Hit) {
+    const QRect Frame = frameGeometry();
+    if (!Frame.intersects(Hit))
+        return;
+    const QRect Screen = screen()->availableGeometry();
+    constexpr int Gap = 8;
+    QPoint To = Frame.topLeft();
+    if (const int Below = Hit.bottom() + 1 + Gap; Below + Frame.height() <= Screen.bottom() + 1)
+        To.setY(Below);
+    else if (const int Above = Hit.top() - Gap - Frame.height(); Above >= Screen.top())
+        To.setY(Above);
+    else if (const int Right = Hit.right() + 1 + Gap; Right + Frame.width() <= Screen.right() + 1)
+        To.setX(Right);
+    else if (const int Left = Hit.left() - Gap - Frame.width(); Left >= Screen.left())
+        To.setX(Left);
+    else
+        return; // no place off the match on this screen
+    move(To);
+}
+
 void TdlgFind::FormShow() {
     // Centred on the screen at every opening, wherever the user had moved it.
     CenterOnScreen(*this);
@@ -188,19 +213,37 @@ void TdlgFind::SetOnTop(bool OnTop) {
 }
 
 void TdlgFind::keyPressEvent(QKeyEvent* Event) {
-    // Enter and Esc neither search nor close the dialog.
-    switch (Event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        Event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(Event);
-    }
+    // Enter presses the default button (前方検索) and Esc closes the dialog, as in any dialog.
+    QDialog::keyPressEvent(Event);
+}
+
+bool TdlgFind::KeywordHasFocus() const {
+    const QWidget* Focus = focusWidget();
+    return Focus == txtKeyword || Focus == txtKeyword->lineEdit();
 }
 
 bool TdlgFind::eventFilter(QObject* Watched, QEvent* Event) {
+    // Alt+N is the accelerator of the label 条件(&N), which leads to the keyword field, and of
+    // the button 前方検索(&N). Whichever of the two the key reaches, it goes to the field, and
+    // from the field it searches forward: so it searches at once after Ctrl+F.
+    if (Event->type() == QEvent::Shortcut && (Watched == lbKeyword || Watched == btnFindNext)) {
+        if (KeywordHasFocus())
+            btnFindNext->animateClick();
+        else
+            FocusKeyword();
+        return true;
+    }
+    // Enter in the keyword field presses the default button. The field would take it itself
+    // to accept its inline completion when its whole text is selected, as it is after Ctrl+F,
+    // and the first Enter would search nothing; the text shown is searched either way.
+    if (Event->type() == QEvent::KeyPress && Watched == txtKeyword) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if ((Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) &&
+            (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            btnFindNext->click();
+            return true;
+        }
+    }
     if (Event->type() == QEvent::FocusIn) {
         if (Watched == txtKeyword || Watched == txtKeyword->lineEdit())
             txtKeywordEnter();

@@ -70,6 +70,10 @@ private:
     void txtReplaceEnter();
     // Gives the keyword field the focus with its text selected.
     void FocusKeyword();
+    bool KeywordHasFocus() const;
+    // Moves the dialog off Hit (a rectangle on the screen) when it covers it: below or above
+    // it where the screen has room, else beside it.
+    void MoveAwayFrom(const QRect& Hit);
     // Gives the target pane the focus and selects Length units from Pos, scrolled into view.
     void SelectHit(int Pos, int Length);
     // The common start of both searches: the keyword to search for, or false when there is

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextCursor>
 
 namespace {
 
@@ -22,6 +23,23 @@ bool SameFolded(const QString& A, const QString& B) {
         if (FoldAscii(A[I].unicode()) != FoldAscii(B[I].unicode()))
             return false;
     return true;
+}
+
+// Where the pane's selection is on the screen: from its first to its last character, the
+// view's whole width when it runs over more than one line.
+QRect SelectionOnScreen(const TRichEdit& Pane) {
+    QTextCursor Start = Pane.textCursor();
+    QTextCursor End = Start;
+    Start.setPosition(Start.selectionStart());
+    End.setPosition(End.selectionEnd());
+    const QRect First = Pane.cursorRect(Start);
+    const QRect Last = Pane.cursorRect(End);
+    QRect Span = First.united(Last);
+    if (Last.top() > First.top()) {
+        Span.setLeft(0);
+        Span.setRight(Pane.viewport()->width() - 1);
+    }
+    return QRect(Pane.viewport()->mapToGlobal(Span.topLeft()), Span.size());
 }
 
 void Inform(const QString& Text, QWidget* Parent) {
@@ -77,6 +95,9 @@ void TdlgFind::SelectHit(int Pos, int Length) {
     FTargetEditor->SetSelStart(Pos);
     FTargetEditor->SetSelLength(Length);
     FTargetEditor->ScrollCaret();
+    // The dialog stays open on top: it must not hide the match it found.
+    if (isVisible())
+        MoveAwayFrom(SelectionOnScreen(*FTargetEditor));
 }
 
 bool TdlgFind::BeginSearch(QString& Keyword) {

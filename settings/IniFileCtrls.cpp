@@ -59,7 +59,9 @@ TIniFileEx::TIniFileEx(const QString& FileName) {
     for (const QString& Candidate : Candidates)
         if (platform::FileExists(Candidate)) {
             FFileName = Candidate;
-            FEncoding = TextEncodingOf(ReadWhole(FFileName));
+            const QByteArray Data = ReadWhole(FFileName);
+            FEncoding = TextEncodingOf(Data);
+            FText = platform::TProfileText(Data);
             return;
         }
     throw EInitializeException(QStringLiteral("'%1' は存在しません.").arg(Bare));
@@ -80,25 +82,37 @@ QByteArray TIniFileEx::FromAnsi(const QByteArray& Value) const {
 void TIniFileEx::MakeUtf8() {
     if (FEncoding == platform::TEncoding::Utf8)
         return;
-    const QByteArray Data = ReadWhole(FFileName);
+    const QByteArray Data = FText.Data();
     if (!platform::IsValidUtf8(Data))
-        platform::WriteProfileFile(FFileName, platform::DecodeText(FEncoding, Data).toUtf8());
+        FText = platform::TProfileText(platform::DecodeText(FEncoding, Data).toUtf8());
     FEncoding = platform::TEncoding::Utf8;
 }
 
 QByteArray TIniFileEx::ReadString(const QByteArray& Section, const QByteArray& Key,
                                   const QByteArray& Default) const {
-    // No value holds a line break, so this one tells a missing key from an empty value; the
-    // default is given back as it is.
-    const QByteArray Missing("\n");
-    const QByteArray Stored = platform::GetPrivateProfileString(Section, Key, Missing, FFileName);
-    return Stored == Missing ? Default : ToAnsi(Stored);
+    QByteArray Stored;
+    return FText.Find(Section, Key, Stored) ? ToAnsi(Stored) : Default;
+}
+
+bool TIniFileEx::ValueExists(const QByteArray& Section, const QByteArray& Key) const {
+    QByteArray Stored;
+    return FText.Find(Section, Key, Stored);
 }
 
 void TIniFileEx::WriteString(const QByteArray& Section, const QByteArray& Key,
                              const QByteArray& Value) {
     MakeUtf8();
-    platform::WritePrivateProfileString(Section, Key, FromAnsi(Value), FFileName);
+    if (!FText.Set(Section, Key, FromAnsi(Value)))
+        throw Exception(
+            QStringLiteral("%1 に書き込めません").arg(QFileInfo(FFileName).absoluteFilePath()));
+    FModified = true;
+}
+
+void TIniFileEx::UpdateFile() {
+    if (!FModified)
+        return;
+    platform::WriteProfileFile(FFileName, FText.Data());
+    FModified = false;
 }
 
 std::int32_t TIniFileEx::ReadInteger(const QByteArray& Section, const QByteArray& Key,

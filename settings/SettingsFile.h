@@ -55,7 +55,16 @@ constexpr TColor DefKeywordColor = clRed;
 constexpr bool DefKeywordBold = true;
 constexpr TColor DefBGColor = clWhite;
 constexpr std::int32_t DefFontSize = 11;
-constexpr TColor DefForeColor = clBlack;
-// The range of "MaxLines" (DefMaxLines by default); a value outside it reads as the default.
+// The automatic text colour, which follows the theme and never vanishes on the background.
+constexpr TColor DefForeColor = clWindowText;
+// The range of "MaxLines" (DefMaxLines by default).
 constexpr std::int32_t MinMaxLines = 1000;
 constexpr std::int32_t MaxMaxLines = 10000000;
+
+// A line limit as the settings file and the options dialog take it: a number past either end
+// of the range is that end; zero or a negative number is DefMaxLines.
+constexpr std::int32_t MaxLinesInRange(std::int32_t Lines) {
+    if (Lines <= 0)
+        return DefMaxLines;
+    return Lines < MinMaxLines ? MinMaxLines : (Lines > MaxMaxLines ? MaxMaxLines : Lines);
+}

@@ -165,6 +165,8 @@ void TfrmTailOption::CreateGeneralPage() {
     edtMaxLines->setLocale(QLocale(QLocale::Japanese));
     lbLines = PlaceLabel(QStringLiteral("行"), tabOption1, 224, 248);
     lbMaxLines->setBuddy(edtMaxLines);
+    chkHideEmptyLines =
+        Place(new QCheckBox(QStringLiteral("空行を表示しない"), tabOption1), 256, 246, 145, 17);
 
     setTabOrder(chkOpCounter, chkOpDateTime);
     setTabOrder(chkOpDateTime, chkOpAllLog);
@@ -173,6 +175,7 @@ void TfrmTailOption::CreateGeneralPage() {
     setTabOrder(chkWatchFileSize, edtSleepTime);
     setTabOrder(edtSleepTime, trkThreadPriority);
     setTabOrder(trkThreadPriority, edtMaxLines);
+    setTabOrder(edtMaxLines, chkHideEmptyLines);
 }
 
 void TfrmTailOption::CreateKeywordPage() {

@@ -104,6 +104,8 @@ public:
     QLabel* lbMaxLines;
     QSpinBox* edtMaxLines;
     QLabel* lbLines;
+    // Empty lines of the file counted but not shown (HideEmptyLines).
+    QCheckBox* chkHideEmptyLines;
 
     // Keyword page.
     QWidget* tabOption2;

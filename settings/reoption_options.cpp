@@ -8,6 +8,7 @@
 #include "gui/DialogHooks.h"
 #include "platform/CodePage.h"
 #include "settings/IntText.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -112,7 +113,8 @@ void TfrmTailOption::LoadOptions(const TTailOptions& Options) {
     chkKwItalic->setChecked(Options.KeywordStyle & fsItalic);
     chkKwUnderline->setChecked(Options.KeywordStyle & fsUnderline);
     // Shown within the box's range; a record without a limit of its own shows the default.
-    edtMaxLines->setValue(Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines);
+    edtMaxLines->setValue(MaxLinesInRange(Options.MaxLines));
+    chkHideEmptyLines->setChecked(Options.HideEmptyLines);
 }
 
 void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
@@ -136,6 +138,7 @@ void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
     if (chkKwUnderline->isChecked())
         Options.KeywordStyle |= fsUnderline;
     Options.MaxLines = edtMaxLines->value();
+    Options.HideEmptyLines = chkHideEmptyLines->isChecked();
 }
 
 int TfrmTailOption::ShowModal() {

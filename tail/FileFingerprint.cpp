@@ -30,6 +30,15 @@ void TFileFingerprint::Read(std::int64_t Offset, const QByteArray& Bytes) {
     FEnd = Offset + Bytes.size();
 }
 
+void TFileFingerprint::ReadHole(std::int64_t Offset, std::int64_t Length) {
+    // Only the first HeadBytes and the last TailBytes of the run can be kept.
+    auto Nuls = [](std::int64_t Count) { return QByteArray(static_cast<qsizetype>(Count), '\0'); };
+    if (Offset == FHead.size() && Offset < HeadBytes)
+        FHead += Nuls(std::min<std::int64_t>(Length, HeadBytes - Offset));
+    const std::int64_t Kept = std::min<std::int64_t>(Length, TailBytes);
+    Read(Offset + Length - Kept, Nuls(Kept));
+}
+
 qsizetype TFileFingerprint::LastLineBreak() const {
     qsizetype I = FTail.size();
     // The last line's own line end (CR LF, CR or LF), when the text read ends with one.

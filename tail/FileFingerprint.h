@@ -22,6 +22,9 @@ public:
     void TakeFrom(const platform::TReadStream& Stream);
     // Bytes as they were read at Offset, NUL bytes included.
     void Read(std::int64_t Offset, const QByteArray& Bytes);
+    // Length NUL bytes at Offset passed over without reading them (a hole of a sparse file),
+    // kept as Read would keep them.
+    void ReadHole(std::int64_t Offset, std::int64_t Length);
     // True when the file no longer begins with the bytes that were read there. The last line
     // read and the line end before it do not count (of a file read as one line, its second
     // half): a writer that keeps a closing mark at the end overwrites them with each record.

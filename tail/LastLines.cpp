@@ -3,6 +3,7 @@
 #include "tail/LineSplitter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,59 @@ struct TUnits {
     int Size;
     bool BigEndian;
 };
+
+// Where the run of NUL units that ends at To begins, when the bytes before To lie in a hole of
+// a sparse file (a region a writer reserved, which reads as NUL bytes); To otherwise. Found by
+// asking the file system, in as many steps as the hole's length has binary digits, without
+// reading it.
+std::int64_t HoleStartBefore(const platform::TReadStream& Stream, std::int64_t To) {
+    auto InHole = [&Stream, To](std::int64_t From) { return Stream.DataFrom(From) >= To; };
+    if (To <= 0 || !InHole(To - 1))
+        return To;
+    // [Hole, To) holds no data; Data is before it and either 0 or holds some. Gallop down, then
+    // halve the stretch between the two.
+    std::int64_t Hole = To - 1;
+    std::int64_t Data = Hole;
+    for (std::int64_t Step = 4096; Data > 0;) {
+        Data = std::max<std::int64_t>(0, Hole - Step);
+        if (!InHole(Data))
+            break;
+        Hole = Data;
+        Step *= 2;
+    }
+    if (Hole == 0)
+        return 0;
+    while (Hole - Data > 1) {
+        const std::int64_t Middle = Data + (Hole - Data) / 2;
+        (InHole(Middle) ? Hole : Data) = Middle;
+    }
+    return Hole;
+}
+
+// The index of the last unit at or before I that is not NUL, or a negative index when there is
+// none; whole runs of NUL bytes are passed eight at a time.
+qsizetype LastTextUnit(const char* Data, qsizetype I, int UnitSize) {
+    constexpr qsizetype Word = sizeof(std::uint64_t);
+    for (;;) {
+        // The word that ends with unit I; it holds whole units, as 8 is a multiple of the size.
+        const qsizetype WordStart = I + UnitSize - Word;
+        if (WordStart < 0)
+            break;
+        std::uint64_t Bits;
+        std::memcpy(&Bits, Data + WordStart, Word);
+        if (Bits != 0)
+            break;
+        I -= Word;
+    }
+    for (; I >= 0; I -= UnitSize) {
+        bool Nul = true;
+        for (int B = 0; B < UnitSize; ++B)
+            Nul = Nul && Data[I + B] == '\0';
+        if (!Nul)
+            break;
+    }
+    return I;
+}
 
 // The pieces the line splitter makes of the line that Stream holds from Start to End (its line
 // end not included): 1 unless the line is longer than MaxLineLength.
@@ -139,14 +193,19 @@ std::int64_t StartOfLastLines(const platform::TReadStream& Stream, std::int64_t 
     bool TextAfter = false;
     bool LfAfter = false; // the next unit that is not NUL is an LF
     for (std::int64_t To = Units.Aligned(End); To > 0 && Running;) {
+        // A hole is NUL units, which are no text: passed over unread.
+        To = Units.Aligned(HoleStartBefore(Stream, To));
+        if (To == 0)
+            break;
         const std::int64_t From = std::max<std::int64_t>(0, To - ChunkSize);
         const QByteArray Bytes = Stream.ReadAt(From, To - From);
         if (Bytes.size() != To - From)
             return 0; // the file became shorter: show it from its beginning
         for (qsizetype I = Bytes.size() - Units.Size; I >= 0; I -= Units.Size) {
+            I = LastTextUnit(Bytes.constData(), I, Units.Size);
+            if (I < 0)
+                break;
             const char16_t C = Units.At(Bytes.constData(), I);
-            if (C == u'\0')
-                continue;
             if (C == u'\r' && LfAfter) {
                 LfAfter = false; // the CR of a CR LF, one line end with its LF
                 continue;
@@ -175,11 +234,19 @@ std::int64_t CountLines(const platform::TReadStream& Stream, std::int64_t From, 
                         qsizetype MaxLineLength, platform::TEncoding Encoding,
                         const std::atomic<bool>& Running) {
     TLineCounter Counter(Stream, From, MaxLineLength, Encoding);
-    for (std::int64_t At = From; At < End && Running; At += ChunkSize) {
+    const TUnits Units(Encoding);
+    for (std::int64_t At = From; At < End && Running;) {
+        // A hole holds NUL units only, which count as nothing: passed over unread.
+        if (const std::int64_t Data = std::min(Units.Aligned(Stream.DataFrom(At)), End);
+            Data > At) {
+            At = Data;
+            continue;
+        }
         const QByteArray Bytes = Stream.ReadAt(At, std::min(ChunkSize, End - At));
         if (Bytes.isEmpty())
             break;
         Counter.Add(Bytes.constData(), Bytes.size(), At);
+        At += Bytes.size();
     }
     return Counter.Finish(End);
 }

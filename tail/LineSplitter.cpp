@@ -1,12 +1,27 @@
 #include "tail/LineSplitter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 // The longest character of any encoding, in bytes.
 constexpr qsizetype MaxCharBytes = 4;
+
+// The first byte from P on that is not NUL, or End; a run of NUL bytes (a reserved region of
+// a log) is passed a word at a time.
+const char* SkipNuls(const char* P, const char* End) {
+    constexpr std::ptrdiff_t Word = sizeof(std::uint64_t);
+    for (std::uint64_t Bits = 0; End - P >= Word; P += Word) {
+        std::memcpy(&Bits, P, Word);
+        if (Bits != 0)
+            break;
+    }
+    while (P < End && *P == '\0')
+        ++P;
+    return P;
+}
 
 bool IsUtf16(platform::TEncoding Encoding) {
     return Encoding == platform::TEncoding::Utf16LE || Encoding == platform::TEncoding::Utf16BE;
@@ -52,7 +67,7 @@ void TLineSplitter::Feed(QByteArrayView Piece) {
             const void* Nul = std::memchr(P, '\0', static_cast<size_t>(End - P));
             const char* const Stop = Nul ? static_cast<const char*>(Nul) : End;
             FBuffer.append(P, Stop - P);
-            P = Stop < End ? Stop + 1 : End;
+            P = Stop < End ? SkipNuls(Stop + 1, End) : End;
         }
         return;
     }

@@ -38,6 +38,8 @@ struct TTailOptions {
     TFontStyles KeywordStyle = 0;
     // Most lines a pane holds; 0 or less stands for DefMaxLines.
     std::int32_t MaxLines = DefMaxLines;
+    // Empty lines of the file are counted but not shown (blank lines are shown by default).
+    bool HideEmptyLines = false;
 
     bool operator==(const TTailOptions&) const = default;
 };

@@ -45,6 +45,7 @@ void TTailThread::SetOptions(const TTailOptions& Options) {
     FUseKeyword = Options.UseKeyword;
     FUseFilter = Options.UseFilter;
     FAllOutput = Options.AllOutput;
+    FHideEmptyLines = Options.HideEmptyLines;
     FKeywordColor = Options.KeywordColor;
     FKeywordStyle = Options.KeywordStyle;
     FMaxLines = Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines;
@@ -169,13 +170,13 @@ void TTailThread::WaitForChange() {
     // grace, but never longer than a poll pause in all; then it is shown as it is.
     const auto Grace = std::chrono::milliseconds(std::min(FLineGrace, FSleepTime));
     const auto Limit = std::chrono::milliseconds(FSleepTime);
-    const TClock::time_point Now = TClock::now();
+    const TClock::time_point At = Now();
     const TClock::time_point Due = std::min(FHeldGrew + Grace, FHeldSince + Limit);
-    if (Now >= Due) {
+    if (At >= Due) {
         ReleaseHeldLine();
         return;
     }
-    FWatch->Wait(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(Due - Now).count()));
+    FWatch->Wait(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(Due - At).count()));
 }
 
 bool TTailThread::CheckChanged() {
@@ -214,8 +215,11 @@ bool TTailThread::CheckChanged() {
         FLastSize = Size;
         Changed = true;
     } else if (FCheckTimeStamp) {
-        const std::int32_t Age = platform::FileAge(FFileName);
-        if (Age > FLastAge) {
+        // The whole last-write time: a second write within the same second (or the same two
+        // seconds of a packed date and time) is found too. Any other time than the last one
+        // found is a change, also an earlier one (the clock was set back).
+        const std::int64_t Age = platform::FileWriteTime(FFileName);
+        if (Age != FLastAge) {
             FLastAge = Age;
             Changed = true;
         }
@@ -253,6 +257,9 @@ void TTailThread::SeekBack(std::int64_t Position) {
     // What is read again must not join a line held from before: that line is shown first, as
     // it would have been had it not waited.
     ReleaseHeldLine();
+    // The text read from here on is a new one: a line end that ended the last read does not
+    // go on in it.
+    FLineSplitter.Clear();
     FStream->Seek(Position);
     FReadPosition = FReadEnd = Position;
 }
@@ -277,6 +284,18 @@ void TTailThread::ReadNewText() {
     QByteArrayView Line;
     while (Remaining > 0 && FRunning) {
         const std::int64_t Offset = FStream->Position();
+        // A hole of a sparse file (a region a writer reserved) reads as NUL bytes, which are no
+        // text: it is passed over unread, however large.
+        if (const std::int64_t Hole =
+                std::min(AlignedPosition(FStream->DataFrom(Offset)) - Offset, Remaining);
+            Hole > 0) {
+            FFingerprint.ReadHole(Offset, Hole);
+            FStream->Seek(Offset + Hole);
+            FReadEnd = FStream->Position();
+            Remaining -= Hole;
+            Grew = true;
+            continue;
+        }
         const QByteArray Chunk = FStream->Read(std::min(Remaining, ChunkSizeAt(Offset)));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile
@@ -303,20 +322,18 @@ void TTailThread::FinishPiece(bool Grew, std::int64_t FirstNumber) {
     if (FLineSplitter.PendingSize() > 0) {
         // The piece ends inside a line, which a writer may be finishing in its next write: the
         // line waits briefly for its end (WaitForChange) instead of being cut here.
-        const TClock::time_point Now = TClock::now();
+        const TClock::time_point At = Now();
         if (!FHolding || FCounter != FirstNumber)
-            FHeldSince = Now; // a new line is held (the one before has ended)
+            FHeldSince = At; // a new line is held (the one before has ended)
         if (Grew || !FHolding)
-            FHeldGrew = Now;
+            FHeldGrew = At;
         FHolding = true;
         HandOff();
         return;
     }
-    // The piece ends with a line end: the text ends here, as if read at once.
-    FLineSplitter.Finish();
-    QByteArrayView Line;
-    while (FLineSplitter.NextLine(Line))
-        HandleLine(Line);
+    // The piece ends with a line end: every line of it is out. The splitter still knows that a
+    // CR ended it, so an LF that begins the next piece completes that CR LF rather than making
+    // an empty line of its own, as when both were read at once.
     FHolding = false;
     HandOff();
     FReadPosition = SourcePosition();
@@ -374,7 +391,8 @@ QString TTailThread::FormatLine(const QString& Line, std::int64_t Number) const 
 }
 
 void TTailThread::OutputLine(const QString& Line, std::int64_t Number) {
-    if (Line.isEmpty())
+    // An empty line is shown as a line (with its prefixes) unless empty lines are hidden.
+    if (Line.isEmpty() && FHideEmptyLines)
         return;
     TTailLine& Entry = FBatch.Lines.emplace_back();
     Entry.MainLine = FormatLine(Line, Number);

@@ -116,6 +116,10 @@ public:
     // How long an unfinished last line waits for more of itself, in milliseconds; at most
     // SleepTime counts.
     void SetLineGrace(int Milliseconds) { FLineGrace = Milliseconds > 0 ? Milliseconds : 0; }
+    // The clock the worker's waits are measured with (how long an unfinished last line is
+    // held): the steady clock, unless a test passes its own.
+    using TClock = std::chrono::steady_clock;
+    void SetClock(std::function<TClock::time_point()> Now) { FNow = std::move(Now); }
     // Off: no change notification; only the timed poll at SleepTime finds changes. A stream
     // is always waited on through its descriptor.
     void SetChangeNotification(bool On);
@@ -171,8 +175,6 @@ protected:
     void run() override; // Execute
 
 private:
-    using TClock = std::chrono::steady_clock;
-
     void Execute();
     void TailLoop();
     bool CheckChanged();
@@ -196,6 +198,7 @@ private:
     void ReleaseHeldLine();
     void SeekBack(std::int64_t Position);
     void Pause(int Milliseconds);
+    TClock::time_point Now() const { return FNow(); }
     void RestartFromBeginning();
     void ReportEnd(const QString& Failure);
     // Queues a call to the sink on the user-interface thread without waiting for it; it is
@@ -243,6 +246,7 @@ private:
     bool FUseKeyword = false;
     bool FUseFilter = false;
     bool FAllOutput = false;
+    bool FHideEmptyLines = false;
     std::int32_t FSleepTime = 0;
     TColor FKeywordColor = 0;
     TFontStyles FKeywordStyle = 0;
@@ -271,7 +275,9 @@ private:
     int FPollsWithoutGrowth = 0;   // polls in a row that found that size again
     // What was read, to tell a file rewritten from its beginning.
     TFileFingerprint FFingerprint;
-    std::int32_t FLastAge = 0;
+    // The file's last-write time found by the last time test, in nanoseconds: a write within
+    // the same second is a change too.
+    std::int64_t FLastAge = 0;
     std::int64_t FChunkSize = DefaultChunkSize;
     // Cuts what is read into lines; between two reads it holds at most an unfinished line.
     TLineSplitter FLineSplitter;
@@ -295,6 +301,7 @@ private:
     TClock::time_point FHeldSince;
     TClock::time_point FHeldGrew;
     int FLineGrace = DefaultLineGrace;
+    std::function<TClock::time_point()> FNow = &TClock::now;
 
     std::atomic<int> FPollCount{0};
     std::atomic<std::int64_t> FReadPosition{0};

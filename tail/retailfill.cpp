@@ -50,8 +50,8 @@ void TTailThread::FillNewestFirst(const TFillPlan& Plan) {
     ReadNewText();
     // An unfinished last line waits for its end as usual (a poll pause at most), so that it is
     // shown before the lines above are filled in.
-    const TClock::time_point Until = TClock::now() + std::chrono::milliseconds(FSleepTime);
-    while (FRunning && FHolding && TClock::now() < Until) {
+    const TClock::time_point Until = Now() + std::chrono::milliseconds(FSleepTime);
+    while (FRunning && FHolding && Now() < Until) {
         if (CheckChanged())
             ReadNewText();
         else
@@ -90,6 +90,12 @@ void TTailThread::FillAbove(const TFillPlan& Plan) {
     TLineSplitter Splitter(FLineSplitter.MaxLineLength());
     QByteArrayView Line;
     for (std::int64_t At = Plan.Start; At < Plan.Split && FRunning;) {
+        // A hole of a sparse file holds no text (see ReadNewText).
+        if (const std::int64_t Data = std::min(AlignedPosition(FStream->DataFrom(At)), Plan.Split);
+            Data > At) {
+            At = Data;
+            continue;
+        }
         const QByteArray Chunk = FStream->ReadAt(At, std::min(Plan.Split - At, ChunkSizeAt(At)));
         if (Chunk.isEmpty())
             break; // the file became shorter meanwhile

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QtTest>
+#include <cerrno>
 #include <optional>
 
 using platform::TMessageBoxRequest;
@@ -185,10 +186,9 @@ void TestDocument::saveAs() {
     QCOMPARE(DialogTitles, QStringList{QStringLiteral("別名で保存")});
     QVERIFY(Boxes.isEmpty());
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
-    // The document takes the name as chosen (with the extension the filter added).
-    const QString Named = QFileInfo(chosen).suffix().isEmpty() ? written : chosen;
-    QCOMPARE(Form->FileName(), Dir->filePath(Named));
-    QCOMPARE(Form->windowTitle(), Named + QStringLiteral(" - Vantrel"));
+    // The document takes the name of the file written, so the caption says where it went.
+    QCOMPARE(Form->FileName(), Dir->filePath(written));
+    QCOMPARE(Form->windowTitle(), written + QStringLiteral(" - Vantrel"));
     QVERIFY(!Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QString());
 
@@ -343,7 +343,11 @@ void TestDocument::failingSave() {
     Form->FileSave(Form);
     QCOMPARE(Boxes.size(), 2);
     QCOMPARE(Boxes[1].Type, TMsgDlgType::Warning);
-    QCOMPARE(Boxes[1].Text, QStringLiteral("ファイル保存に失敗しました。"));
+    // The second line says which file could not be made, and why.
+    const QString Written = Dir->filePath(QStringLiteral("plain/logs/app.txt"));
+    QCOMPARE(Boxes[1].Text,
+             QStringLiteral("ファイル保存に失敗しました。\r\nファイル %1 を作成できません: %2")
+                 .arg(Written, qt_error_string(ENOTDIR)));
     QCOMPARE(Boxes[1].Buttons, platform::TMsgDlgButtons{TMsgDlgBtn::OK});
     QVERIFY(Form->MainEditor->Modified());
     QCOMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));

@@ -292,7 +292,10 @@ void TestEdit::fontDialogChangesMainEditor() {
     QCOMPARE(bool(Changed.Style() & fsItalic), Confirmed);
     if (Confirmed)
         QCOMPARE(Changed.Name(), QString("IPAGothic"));
-    QVERIFY(Form->SubEditor->DefAttributes().Size() != 21);
+    // The default text is both panes': the lower pane takes its new face and size too.
+    const bool Shared = Confirmed && !Selected;
+    QCOMPARE(Form->SubEditor->DefAttributes().Size() == 21, Shared);
+    QCOMPARE(Form->SubEditor->DefAttributes().Name() == QString("IPAGothic"), Shared);
     // The tool bar shows the result and MainEditor has the focus.
     QCOMPARE(Form->FontSize->text(), QString::number(Form->MainEditor->SelAttributes().Size()));
     QTRY_VERIFY(Form->MainEditor->hasFocus());
@@ -394,6 +397,7 @@ void TestEdit::wordWrapKeepsPanes() {
     Main->SetBGColor(0x00C0FFEE);
     Sub->SetBGColor(0x00C0FFEE);
     Main->DefAttributes().SetSize(33); // a default format such as the settings load gives
+    Main->DefAttributes().SetColor(0x00FFFFFF);
 
     QVERIFY(!Form->miWordWarp->isChecked());
     Form->miWordWarpClick(Form->miWordWarp);
@@ -409,8 +413,9 @@ void TestEdit::wordWrapKeepsPanes() {
     Main->SetSelStart(0);
     Main->SetSelLength(4);
     QVERIFY(Main->SelAttributes().Style() & fsBold);
-    // The default text starts again from the pane's own font.
-    QVERIFY(Main->DefAttributes().Size() != 33);
+    // The default text the user chose stays.
+    QCOMPARE(Main->DefAttributes().Size(), 33);
+    QCOMPARE(Main->DefAttributes().Color(), TColor(0x00FFFFFF));
 
     Form->miWordWarpClick(Form->miWordWarp);
     QVERIFY(!Form->miWordWarp->isChecked());

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QWindow>
 #include <QtTest>
 #include <memory>
@@ -45,6 +46,9 @@ private slots:
     void dialogKeys_data();
     void dialogKeys();
     void reopenedDialogIsReadyToType();
+    void keyboardSearch();
+    void dialogMovesOffTheMatch_data();
+    void dialogMovesOffTheMatch();
     void boxesOpenAboveTheDialog_data();
     void boxesOpenAboveTheDialog();
 
@@ -338,14 +342,11 @@ void TestFind::layoutAndClosing() {
     const QRect Frame = Dialog.frameGeometry();
     QCOMPARE(Frame.x(), (Screen.width() - Frame.width()) / 2);
     QCOMPARE(Frame.y(), (Screen.height() - Frame.height()) / 2);
-    // No button answers Enter or Esc: neither searches nor closes.
+    // 前方検索 is the default button; Enter on a focused button presses that one.
+    QVERIFY(Dialog.btnFindNext->isDefault());
     for (QPushButton* Button : {Dialog.btnFindPrev, Dialog.btnFindNext, Dialog.btnExit})
-        QVERIFY(!Button->isDefault() && !Button->autoDefault());
+        QVERIFY(Button->autoDefault());
     Dialog.txtKeyword->setEditText(QStringLiteral("kept"));
-    QTest::keyClick(&Dialog, Qt::Key_Escape);
-    QTest::keyClick(Dialog.txtKeyword, Qt::Key_Return);
-    QVERIFY(Dialog.isVisible());
-    QVERIFY(FMessages.isEmpty());
     // Closing only hides; reopening centres again and keeps the keyword.
     Dialog.close();
     QVERIFY(!Dialog.isVisible());
@@ -377,9 +378,7 @@ void TestFind::keysFromMainWindowAndDialog() {
     QTRY_COMPARE(QApplication::activeWindow(), &Dialog);
     Dialog.txtKeyword->setFocus();
     Dialog.txtKeyword->setEditText(QStringLiteral("key"));
-    // Enter in the dialog starts no search; F3 typed in the dialog does.
-    QTest::keyClick(Dialog.txtKeyword, Qt::Key_Return);
-    QCOMPARE(Form.MainEditor->SelLength(), 0);
+    // F3 typed in the dialog searches.
     QTest::keyClick(Dialog.txtKeyword, Qt::Key_F3);
     QCOMPARE(Form.MainEditor->SelStart(), 4);
     QCOMPARE(Form.MainEditor->SelLength(), 3);
@@ -411,8 +410,8 @@ void TestFind::dialogKeys_data() {
     QTest::newRow("Alt+P searches backward") << int(Qt::Key_P) << true << false << false << "12+3";
     QTest::newRow("Alt+C checks match case") << int(Qt::Key_C) << true << true << false << "15+0";
     QTest::newRow("Alt+W checks whole word") << int(Qt::Key_W) << true << false << true << "15+0";
-    QTest::newRow("Alt+N stays in the dialog")
-        << int(Qt::Key_N) << true << false << false << "15+0";
+    // Alt+N, shared by the label 条件(&N) and 前方検索(&N), searches from the field it names.
+    QTest::newRow("Alt+N searches forward") << int(Qt::Key_N) << true << false << false << "4+3";
     // The main menu's mnemonics belong to the main window, and other letters to nothing.
     for (const char Letter : QByteArray("FESTHQZ1"))
         QTest::addRow("Alt+%c types nothing", Letter)
@@ -470,6 +469,96 @@ void TestFind::reopenedDialogIsReadyToType() {
     OpenWithCtrlF();
     QCOMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
     QCOMPARE(FDialog->txtKeyword->lineEdit()->selectedText(), QStringLiteral("key"));
+}
+
+// The dialog is used from the keyboard alone: Enter in the keyword field searches forward (the
+// default button), Enter on a focused button presses that button, Alt+N from elsewhere in the
+// dialog goes to the keyword field and from the field searches, Esc closes the dialog.
+void TestFind::keyboardSearch() {
+    CreateWindow();
+    auto Selection = [this] {
+        return QStringLiteral("%1+%2")
+            .arg(FForm->MainEditor->SelStart())
+            .arg(FForm->MainEditor->SelLength());
+    };
+    OpenWithCtrlF();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("key"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Selection(), QStringLiteral("4+3"));
+    QVERIFY(FDialog->isVisible());
+    QTRY_VERIFY(FForm->MainEditor->hasFocus());
+
+    // Again from a fresh opening, where the keyword (now in the history) is selected.
+    OpenWithCtrlF();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Selection(), QStringLiteral("12+3"));
+
+    // Tab to 後方検索 and Enter: backward.
+    OpenWithCtrlF();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), FDialog->btnFindPrev);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(Selection(), QStringLiteral("4+3"));
+
+    // Alt+N from a check box goes to the field, with its text selected, and searches no more.
+    OpenWithCtrlF();
+    for (int I = 0; I < 4; ++I)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), FDialog->chkMatchCase);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), FDialog->txtKeyword);
+    QCOMPARE(FDialog->txtKeyword->lineEdit()->selectedText(), QStringLiteral("key"));
+    QCOMPARE(Selection(), QStringLiteral("4+3"));
+    // From the field it searches forward.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(Selection(), QStringLiteral("12+3"));
+
+    OpenWithCtrlF();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!FDialog->isVisible());
+    QCOMPARE(Selection(), QStringLiteral("12+3"));
+    QCOMPARE(FMessages, QStringList());
+}
+
+// A match found under the dialog is not hidden by it: the dialog moves off it, staying on the
+// screen; a dialog that does not cover the match stays where it is.
+void TestFind::dialogMovesOffTheMatch_data() {
+    QTest::addColumn<bool>("covering");
+    QTest::newRow("dialog over the match") << true;
+    QTest::newRow("dialog elsewhere") << false;
+}
+
+void TestFind::dialogMovesOffTheMatch() {
+    QFETCH(bool, covering);
+    CreateWindow();
+    OpenWithCtrlF();
+    TRichEdit* Pane = FForm->MainEditor;
+    const QRect Screen = FDialog->screen()->availableGeometry();
+    const QPoint PaneTop = Pane->viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint Place = covering
+                             ? PaneTop - QPoint(20, 20)
+                             : Screen.bottomRight() - QPoint(FDialog->frameGeometry().width(),
+                                                             FDialog->frameGeometry().height());
+    FDialog->move(Place);
+    QTRY_COMPARE(FDialog->frameGeometry().topLeft(), Place);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("key"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Pane->SelStart(), 4);
+    // The match's characters on the screen.
+    QTextCursor Start = Pane->textCursor();
+    Start.setPosition(Pane->SelStart());
+    QTextCursor End = Pane->textCursor();
+    End.setPosition(Pane->SelStart() + Pane->SelLength());
+    const QRect Match(Pane->viewport()->mapToGlobal(Pane->cursorRect(Start).topLeft()),
+                      Pane->viewport()->mapToGlobal(Pane->cursorRect(End).bottomRight()));
+    if (covering) {
+        QVERIFY(QRect(Place, FDialog->frameGeometry().size()).intersects(Match));
+        QTRY_VERIFY(!FDialog->frameGeometry().intersects(Match));
+        QVERIFY(Screen.contains(FDialog->frameGeometry()));
+    } else {
+        QCOMPARE(FDialog->frameGeometry().topLeft(), Place);
+    }
+    QVERIFY(FDialog->isVisible());
 }
 
 // While a message box or another modal dialog is open, the always-on-top find dialog leaves

@@ -215,20 +215,6 @@ private slots:
         QVERIFY(Pane.document()->findBlockByNumber(1).textList() == nullptr);
     }
 
-    void resetDefaultKeepsTextAndModified() {
-        TRichEdit Pane;
-        Fill(Pane, {"kept"});
-        Pane.SetModified(false);
-        Pane.DefAttributes().SetSize(30);
-        Pane.DefAttributes().SetColor(clRed);
-        Pane.ResetDefAttributes();
-        QCOMPARE(Pane.DefAttributes().Name(), Pane.font().family());
-        QVERIFY(Pane.DefAttributes().Size() != 30);
-        QCOMPARE(Pane.DefAttributes().Color(), clWindowText);
-        QCOMPARE(Pane.Text(), QString("kept"));
-        QVERIFY(!Pane.Modified());
-    }
-
     void backgroundAndTextRect() {
         TRichEdit Pane;
         Pane.resize(300, 200);

@@ -74,6 +74,10 @@ private slots:
         QTest::newRow("CR LF and CR") << QByteArray("a\r\nbb\rccc\r\n\r\nd\r") << 1024 << Utf8;
         QTest::newRow("empty lines only") << QByteArray("\n\n\r\n\r\r") << 1024 << Utf8;
         QTest::newRow("NUL bytes") << QByteArray("\0a\r\0\nb\0\n\0\0\nc\r\0", 15) << 1024 << Utf8;
+        // Runs of NUL bytes of every length and place (passed a word at a time).
+        QTest::newRow("NUL runs") << ("a\r" + QByteArray(37, '\0') + "\nb" + QByteArray(16, '\0') +
+                                      "\n\n" + QByteArray(9, '\0') + "c\r" + QByteArray(100, '\0'))
+                                  << 1024 << Utf8;
         QTest::newRow("one line") << QByteArray("only") << 1024 << Utf8;
         QTest::newRow("empty file") << QByteArray() << 1024 << Utf8;
         // Lines longer than the limit count as their pieces, cut between characters.
@@ -90,6 +94,11 @@ private slots:
             << platform::EncodeText(TEncoding::Utf16BE,
                                     Japanese + QChar(0) + QStringLiteral("x\n") + Japanese)
             << 6 << TEncoding::Utf16BE;
+        QTest::newRow("UTF-16LE, runs of NUL units")
+            << platform::EncodeText(TEncoding::Utf16LE, QString(13, QChar(0)) + Japanese +
+                                                            QString(8, QChar(0)) + Japanese +
+                                                            QString(21, QChar(0)))
+            << 1024 << TEncoding::Utf16LE;
         // Big enough for several chunks, with the fast count on chunks without CR or NUL.
         QTest::newRow("mixed log") << MixedLog(6000) << 1024 * 1024 << Utf8;
         QByteArray Plain;
@@ -125,6 +134,50 @@ private slots:
                                Encoding == platform::TEncoding::Utf16BE;
             QCOMPARE(Last.Start % (Utf16 ? 2 : 1), 0);
         }
+    }
+
+    // A hole of a sparse file (a region a writer reserved, or what a copy-and-truncate leaves
+    // before a writer that goes on at its old offset) reads as NUL bytes, which are no text: it
+    // is passed over without being read, however large. The text is Prefix, a hole of 2 GiB,
+    // then Suffix; Start is where the last Count lines begin, counted in that text without the
+    // hole.
+    void holesAreNotRead_data() {
+        QTest::addColumn<QByteArray>("Prefix");
+        QTest::addColumn<QByteArray>("Suffix");
+        QTest::addColumn<int>("Count");
+        QTest::addColumn<int>("Start");
+        QTest::addColumn<int>("LinesBefore");
+        QTest::newRow("reserved region at the end")
+            << QByteArray("a\nb\nc\n") << QByteArray() << 2 << 2 << 1;
+        QTest::newRow("region at the end, line unfinished")
+            << QByteArray("a\nb") << QByteArray() << 1 << 2 << 1;
+        QTest::newRow("hole before the lines")
+            << QByteArray() << QByteArray("x\ny\n") << 1 << 2 << 1;
+        QTest::newRow("hole between two lines")
+            << QByteArray("a\n") << QByteArray("b\n") << 1 << 2 << 1;
+        QTest::newRow("hole within a line")
+            << QByteArray("a\nb") << QByteArray("c\nd\n") << 2 << 2 << 1;
+        QTest::newRow("every line wanted") << QByteArray("a\n") << QByteArray("b\n") << 5 << 0 << 0;
+    }
+    void holesAreNotRead() {
+        QFETCH(QByteArray, Prefix);
+        QFETCH(QByteArray, Suffix);
+        QFETCH(int, Count);
+        QFETCH(int, Start);
+        QFETCH(int, LinesBefore);
+        constexpr std::int64_t Hole = std::int64_t{2} << 30;
+        const QString Path = FDir.filePath(QStringLiteral("sparse"));
+        if (!testsupport::WriteSparseFile(Path, Prefix, Hole, Suffix))
+            QSKIP("the file system cannot hold a sparse file or does not tell its holes");
+        platform::TReadStream Stream(Path);
+        const std::int64_t Size = Stream.Size();
+        const TLastLines Last =
+            FindLastLines(Stream, Size, Count, true, 1024, platform::TEncoding::Utf8, FRunning);
+        QCOMPARE(Last.Start, Start > Prefix.size() ? Start + Hole : Start);
+        QCOMPARE(Last.LinesBefore, LinesBefore);
+        QCOMPARE(CountLines(Stream, Size, 1024, platform::TEncoding::Utf8, FRunning),
+                 Split(Prefix + Suffix, 1024, platform::TEncoding::Utf8).size());
+        QVERIFY2(Stream.BytesRead() < 1024 * 1024, QByteArray::number(Stream.BytesRead()));
     }
 
     // Without counting, only the start is found; a stop ends the search early.

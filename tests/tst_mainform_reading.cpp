@@ -4,7 +4,10 @@
 // match to match, a keyword line does not take the selection, and a file longer than a pane
 // holds shows its end with its own line numbers.
 
+#include "app/FontDialog.h"
+#include "app/Splitter.h"
 #include "app/remain.h"
+#include "gui/DialogHooks.h"
 #include "search/FindDlg.h"
 #include "tests/support/TailWindowFixture.h"
 #include "tests/support/TestSupport.h"
@@ -26,6 +29,8 @@ private slots:
     void readingWhileLinesArrive_data();
     void readingWhileLinesArrive();
     void upperPaneFollowsFromTheEnd();
+    void viewAtTheEndStaysThere_data();
+    void viewAtTheEndStaysThere();
     void keywordLineWhileTextSelected();
     void findNextWhileLinesArrive();
     void allOutputShowsTheEndOfALongFile();
@@ -63,13 +68,8 @@ void TstMainFormReading::cleanup() {
 
 void TstMainFormReading::Follow(bool Numbers) {
     TTailOptions Options = Form->TailOptions();
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
     Options.OutCounter = Numbers;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Options);
 }
 
 void TstMainFormReading::Arrive(int First, int Count, const QByteArray& Extra) {
@@ -146,6 +146,73 @@ void TstMainFormReading::upperPaneFollowsFromTheEnd() {
     Arrive(120, 20);
     QVERIFY(Pane->ViewAtEnd());
     QVERIFY(Pane->verticalScrollBar()->value() > Top);
+}
+
+// A view at the end of a pane stays at the end when the pane changes size or its text is laid
+// out anew, in both panes, and goes on following new lines; a view scrolled up stays where it
+// is. Each change is made as the user makes it: the window resized, the splitter dragged with
+// the mouse, the menu's 右端で折り返す, a font chosen in the font dialog.
+void TstMainFormReading::viewAtTheEndStaysThere_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("scrolledUp");
+    for (const char* Change : {"window made lower", "splitter dragged up", "splitter dragged down",
+                               "word wrap on", "larger font"})
+        QTest::newRow(Change) << QString::fromLatin1(Change) << false;
+    QTest::newRow("window made lower, view scrolled up") << "window made lower" << true;
+    QTest::newRow("word wrap on, view scrolled up") << "word wrap on" << true;
+}
+
+void TstMainFormReading::viewAtTheEndStaysThere() {
+    QFETCH(QString, change);
+    QFETCH(bool, scrolledUp);
+    Follow();
+    TRichEdit* Main = Form->MainEditor;
+    TRichEdit* Sub = Form->SubEditor;
+    QTRY_VERIFY(Main->hasFocus());
+    // Lines long enough to wrap.
+    const QByteArray Long = " ERR " + QByteArray(300, 'x');
+    Arrive(0, 100, Long);
+    QTRY_VERIFY(Main->ViewAtEnd() && Sub->ViewAtEnd());
+    if (scrolledUp)
+        Wheel(Main, 3);
+    const int Top = Main->verticalScrollBar()->value();
+    QCOMPARE(Main->ViewAtEnd(), !scrolledUp);
+
+    if (change == QLatin1String("window made lower")) {
+        Form->resize(Form->width(), Form->height() - 120);
+        QTRY_VERIFY(Main->height() < 250);
+    } else if (change.startsWith(QLatin1String("splitter"))) {
+        const int Delta = change.endsWith(QLatin1String("up")) ? -80 : 40;
+        const int Height = Main->height();
+        const QPoint Grip = Form->Splitter1->rect().center();
+        QTest::mousePress(Form->Splitter1, Qt::LeftButton, {}, Grip);
+        QTest::mouseMove(Form->Splitter1, Grip + QPoint(0, Delta));
+        QTest::mouseRelease(Form->Splitter1, Qt::LeftButton, {}, Grip + QPoint(0, Delta));
+        QTRY_COMPARE(Main->height(), Height + Delta);
+    } else if (change == QLatin1String("word wrap on")) {
+        Form->miWordWarp->trigger();
+        QVERIFY(Form->miWordWarp->isChecked());
+    } else {
+        dialoghooks::FontDialog.Set([](TFontDialog& Dialog) {
+            QFont Font = Dialog.Font();
+            Font.setPointSize(Font.pointSize() * 2);
+            Dialog.SetFont(Font);
+            return true;
+        });
+        Form->Font1->trigger();
+    }
+    QCoreApplication::processEvents();
+    if (scrolledUp) {
+        QCOMPARE(Main->verticalScrollBar()->value(), Top);
+        QVERIFY(!Main->ViewAtEnd());
+        return;
+    }
+    QTRY_VERIFY(Main->ViewAtEnd());
+    QTRY_VERIFY(Sub->ViewAtEnd());
+    QVERIFY(Main->verticalScrollBar()->value() > 0);
+    // Following goes on.
+    Arrive(100, 30, Long);
+    QTRY_VERIFY(Main->ViewAtEnd() && Sub->ViewAtEnd());
 }
 
 // A keyword line arriving while text is selected: the selection stays, and the keyword is

@@ -37,6 +37,8 @@ private slots:
     void init();
     void cleanup();
     void linesArriveWithPrefixes();
+    void emptyLinesShown_data();
+    void emptyLinesShown();
     void keywordSpanMarkedInBothPanes_data();
     void keywordSpanMarkedInBothPanes();
     void lowerPaneKeepsTheMarkAndWholeLines();
@@ -116,6 +118,39 @@ void TstMainFormTail::linesArriveWithPrefixes() {
     QVERIFY(!Form->MainEditor->Text().contains(QStringLiteral("existing")));
     QTRY_COMPARE(Form->StatusBar->PanelText(1), QStringLiteral("変更"));
     QCOMPARE(Form->SubEditor->TextLength(), 0);
+}
+
+// Empty lines of the log are lines of the upper pane, with their numbers, whether they were in
+// the file at the start (AllOutput) or arrive later; no keyword marks them, so the lower pane
+// has none. Hidden on request, they only use up their numbers.
+void TstMainFormTail::emptyLinesShown_data() {
+    QTest::addColumn<bool>("allOutput");
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("arriving") << false << false
+                              << QStringList{"[00001] ", "[00002] ERR", "[00003] ", "[00004] ",
+                                             "[00005] b"};
+    QTest::newRow("in the file at the start")
+        << true << false
+        << QStringList{"[00001] ",    "[00002] a", "[00003] ", "[00004] ", "[00005] ",
+                       "[00006] ERR", "[00007] ",  "[00008] ", "[00009] b"};
+    QTest::newRow("hidden") << false << true << QStringList{"[00002] ERR", "[00005] b"};
+}
+
+void TstMainFormTail::emptyLinesShown() {
+    QFETCH(bool, allOutput);
+    QFETCH(bool, hide);
+    QFETCH(QStringList, lines);
+    testsupport::WriteFile(Log, "\na\r\n\r\n\n");
+    TTailOptions Options = Form->TailOptions();
+    Options.OutCounter = true;
+    Options.AllOutput = allOutput;
+    Options.HideEmptyLines = hide;
+    FollowWithKeyword(Options);
+    testsupport::AppendToFile(Log, "\nERR\n\r\n\rb\n");
+    QTRY_COMPARE(LastLine(Form->MainEditor), lines.last());
+    QCOMPARE(Form->MainEditor->Lines(), lines);
+    QCOMPARE(Form->SubEditor->Lines(), QStringList{lines.filter(QStringLiteral("ERR"))});
 }
 
 void TstMainFormTail::keywordSpanMarkedInBothPanes_data() {
@@ -226,12 +261,7 @@ void TstMainFormTail::batchMarksEveryKeywordInBothPanes() {
     TTailOptions Options = Form->TailOptions();
     Options.OutCounter = true;
     Options.OutDateTime = true;
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Options);
     testsupport::AppendToFile(Log, "ERR first\nplain\n日本語のERR\nERR last\n");
     QTRY_COMPARE(Form->MainEditor->LineCount(), 4);
     QTRY_COMPARE(Form->SubEditor->LineCount(), 3);

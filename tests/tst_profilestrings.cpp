@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
@@ -50,9 +51,19 @@ private slots:
         QTest::newRow("quotes and double-byte text written as they are")
             << QByteArray("[A]\n") << QByteArray("A") << QByteArray("k")
             << QByteArray("\"a b\",\x82\xa0\x5c") << QByteArray("[A]\nk=\"a b\",\x82\xa0\x5c\n");
-        QTest::newRow("only the first of two sections of a name")
+        // A key or a section twice: the key's first line is the one written (and read, below).
+        QTest::newRow("key twice in a section")
+            << QByteArray("[A]\nk=1\nk=2\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("9") << QByteArray("[A]\nk=9\nk=2\n");
+        QTest::newRow("key in the first of two sections of a name")
             << QByteArray("[A]\nk=1\n[A]\nk=2\n") << QByteArray("A") << QByteArray("k")
             << QByteArray("9") << QByteArray("[A]\nk=9\n[A]\nk=2\n");
+        QTest::newRow("key only in the second section of a name")
+            << QByteArray("[A]\nx=1\n[B]\n[a]\nk=2\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("9") << QByteArray("[A]\nx=1\n[B]\n[a]\nk=9\n");
+        QTest::newRow("new key in the first of two sections of a name")
+            << QByteArray("[A]\nx=1\n[B]\n[A]\ny=2\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("9") << QByteArray("[A]\nx=1\nk=9\n[B]\n[A]\ny=2\n");
         QTest::newRow("lone CR line ends kept, a new line ends like them")
             << QByteArray("[A]\rk=1\r") << QByteArray("A") << QByteArray("n") << QByteArray("v")
             << QByteArray("[A]\rk=1\rn=v\r");
@@ -121,6 +132,12 @@ private slots:
             << Breaks << QByteArray("T") << QByteArray("C") << QByteArray("3");
         QTest::newRow("LF CR is two line ends")
             << Breaks << QByteArray("T") << QByteArray("D") << QByteArray("4");
+        // A key or a section twice: the key's first line, the one a write changes.
+        const QByteArray Twice = "[A]\nk=1\nk=2\n[B]\nm=3\n[a]\nk=4\nn=5\n";
+        QTest::newRow("key twice")
+            << Twice << QByteArray("A") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("key in the second section of a name")
+            << Twice << QByteArray("A") << QByteArray("n") << QByteArray("5");
         const QByteArray Long(5000, 'k');
         QTest::newRow("long value whole")
             << ("[T]\nK=" + Long + "\n") << QByteArray("T") << QByteArray("K") << Long;
@@ -159,17 +176,20 @@ private slots:
     void refusedWrite_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("reason"); // the system's error the message ends with; 0: none
         // Paths that fail for every user, root included.
         QTest::newRow("parent is a file")
-            << QStringLiteral("plain.txt/vantrel.ini") << QByteArray("1");
-        QTest::newRow("parent missing") << QStringLiteral("missing/vantrel.ini") << QByteArray("1");
-        QTest::newRow("target is a directory") << QStringLiteral("adir") << QByteArray("1");
+            << QStringLiteral("plain.txt/vantrel.ini") << QByteArray("1") << ENOTDIR;
+        QTest::newRow("parent missing")
+            << QStringLiteral("missing/vantrel.ini") << QByteArray("1") << ENOENT;
+        QTest::newRow("target is a directory") << QStringLiteral("adir") << QByteArray("1") << 0;
         QTest::newRow("value with a line break")
-            << QStringLiteral("plain.txt") << QByteArray("\"a\r\nb\"");
+            << QStringLiteral("plain.txt") << QByteArray("\"a\r\nb\"") << 0;
     }
     void refusedWrite() {
         QFETCH(QString, target);
         QFETCH(QByteArray, value);
+        QFETCH(int, reason);
         testsupport::WriteFile(FDir.filePath(QStringLiteral("plain.txt")), "keep");
         QDir(FDir.path()).mkpath(QStringLiteral("adir"));
         const QString Full = FDir.filePath(target);
@@ -177,7 +197,8 @@ private slots:
             WritePrivateProfileString("A", "k", value, Full);
             QFAIL("the write was reported as done");
         } catch (const Exception& E) {
-            QCOMPARE(E.Message(), Full + QStringLiteral(" に書き込めません"));
+            const QString Refused = Full + QStringLiteral(" に書き込めません");
+            QCOMPARE(E.Message(), reason ? Refused + ": " + qt_error_string(reason) : Refused);
         }
         QFile Plain(FDir.filePath(QStringLiteral("plain.txt")));
         QVERIFY(Plain.open(QIODevice::ReadOnly));

@@ -37,6 +37,7 @@ TTailOptions FullOptions() {
     O.KeywordColor = 0x00FF8000;
     O.KeywordStyle = fsItalic | fsUnderline;
     O.MaxLines = 50000;
+    O.HideEmptyLines = true;
     return O;
 }
 

@@ -18,6 +18,8 @@ private slots:
     void appendKeepsTextVerbatim_data();
     void appendKeepsTextVerbatim();
     void appendTakesDefaultLook();
+    void emptyLinesAreLines_data();
+    void emptyLinesAreLines();
     void overlongLineRefused();
     void batchMarksEverySpan_data();
     void batchMarksEverySpan();
@@ -69,6 +71,42 @@ void TstRichEditCore::appendTakesDefaultLook() {
     Cursor.movePosition(QTextCursor::NextCharacter);
     QVERIFY(Cursor.charFormat().foreground().color() != QColor(255, 0, 0));
     QVERIFY(Cursor.charFormat().fontWeight() < QFont::Bold);
+}
+
+// An empty line is a line of its own, also the first one of a pane (whose empty document alone
+// would not tell it from no line at all): the lines after it, lines filled in above it, the
+// text saved and the line count all keep it.
+void TstRichEditCore::emptyLinesAreLines_data() {
+    QTest::addColumn<QList<QStringList>>("batches");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("an empty first line, then a line")
+        << QList<QStringList>{{""}, {"b"}} << QStringList{"", "b"};
+    QTest::newRow("empty lines in one batch")
+        << QList<QStringList>{{"", "", "b", ""}} << QStringList{"", "", "b", ""};
+    QTest::newRow("only an empty line") << QList<QStringList>{{""}} << QStringList{""};
+}
+
+void TstRichEditCore::emptyLinesAreLines() {
+    QFETCH(QList<QStringList>, batches);
+    QFETCH(QStringList, lines);
+    TRichEdit Pane;
+    Pane.MarkInsertionPoint();
+    for (const QStringList& Batch : batches) {
+        QList<TPaneLine> Lines;
+        for (const QString& Line : Batch)
+            Lines.append({Line});
+        Pane.AppendLines(Lines);
+    }
+    QCOMPARE(Pane.Lines(), lines);
+    QCOMPARE(Pane.LineCount(), lines.size());
+    QCOMPARE(Pane.StreamOutText(), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    Pane.InsertLines({{QStringLiteral("above")}});
+    QCOMPARE(Pane.Lines(), QStringList{QStringLiteral("above")} + lines);
+    // An emptied pane holds no line: the next line is its first.
+    Pane.Clear();
+    QCOMPARE(Pane.Lines(), QStringList());
+    Pane.AppendLine(QStringLiteral("first"));
+    QCOMPARE(Pane.Lines(), QStringList{QStringLiteral("first")});
 }
 
 // Only a line that alone is longer than the capacity is refused; a full pane drops old lines

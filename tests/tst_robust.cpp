@@ -77,13 +77,7 @@ void TstRobust::oddLinesShownOneToALine() {
     QFETCH(QByteArray, Line);
     QFETCH(QString, Shown);
     platform::SetAnsiCodePage(platform::TCodePage(CodePage));
-    TTailOptions Options = Form->TailOptions();
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Form->TailOptions());
     // The bytes are read in the system code page, as the user can choose; detection would
     // read some of them in another encoding.
     Form->miEncodingSystem->trigger();
@@ -130,14 +124,9 @@ void TstRobust::fullPaneDropsOldestLines() {
     for (int I = 1; I <= 3000; ++I)
         Burst += "line ERR " + QByteArray::number(I) + '\n';
     TTailOptions Options = Form->TailOptions();
-    Options.UseKeyword = true;
-    Options.Keywords = "ERR";
-    Options.KeywordFlags[0] = true;
     Options.OutCounter = true;
     Options.MaxLines = Lower ? 0 : 500;
-    Form->SetTailOptions(Options);
-    Form->TailFile(Log);
-    WaitUntilFollowing();
+    FollowWithKeyword(Options);
     if (Lower)
         Form->SubEditor->SetCapacity(2000);
     testsupport::AppendToFile(Log, Burst);

@@ -130,6 +130,10 @@ void TestRtf::controlWords_data() {
     QTest::newRow("html kept as text")
         << "<b>x</b>" << None << Plain << false << QByteArrayList{" <b>x</b>}"};
     QTest::newRow("tab") << "a\tb" << None << Plain << false << QByteArrayList{"a\\tab b"};
+    // The text save keeps control characters; so does the RTF, a form feed as a page break.
+    QTest::newRow("form feed") << "a\fb" << None << Plain << false << QByteArrayList{"a\\page b"};
+    QTest::newRow("escape and vertical tab") << "\x1b[31mred\x0bz\x01" << None << Plain << false
+                                             << QByteArrayList{" \\'1b[31mred\\'0bz\\'01}"};
 }
 
 void TestRtf::controlWords() {
@@ -179,12 +183,18 @@ void TestRtf::readBackByUnrtf() {
     Cursor.insertText(QStringLiteral("：ディスクがいっぱいですz"), QTextCharFormat());
     Cursor.insertBlock();
     Cursor.insertText(QStringLiteral("{\\rtf1 not rtf} <i>not html</i>"));
+    Cursor.insertBlock();
+    Cursor.insertText(QStringLiteral("\x1b[31mcolour sequence\x1b[0m\x0b"
+                                     "end"));
     const QByteArray Rtf = platform::DocumentToRtf(Document);
 
     const QString Text = Unrtf(Rtf, QStringLiteral("--text"));
     const QString Body = Text.mid(Text.indexOf(QStringLiteral("-----------------")));
     QVERIFY2(Body.contains(QStringLiteral("2026/12/12 ERROR disk full\n")), qPrintable(Text));
     QVERIFY2(Body.contains(QStringLiteral("{\\rtf1 not rtf} <i>not html</i>")), qPrintable(Text));
+    QVERIFY2(Body.contains(QStringLiteral("\x1b[31mcolour sequence\x1b[0m\x0b"
+                                          "end")),
+             qPrintable(Text));
 
     const QString Html = Unrtf(Rtf, QStringLiteral("--html"));
     QVERIFY2(Html.contains(QStringLiteral("<b>ERROR</b>")), qPrintable(Html));

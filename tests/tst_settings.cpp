@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/DialogHooksGuard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Themes.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
-#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,11 +98,21 @@ private slots:
         QTest::newRow("smallest line limit") << QByteArray("[Tail]\nMaxLines=1000\n") << O;
         O.MaxLines = MaxMaxLines;
         QTest::newRow("largest line limit") << QByteArray("[Tail]\nMaxLines=10000000\n") << O;
-        // A limit a pane cannot sensibly hold, or no number, is the default.
-        for (const char* Bad : {"0", "-5", "999", "10000001", "many", ""})
+        // A limit past either end is that end, as the options dialog shows it.
+        O.MaxLines = MinMaxLines;
+        QTest::newRow("line limit 500 is the smallest")
+            << QByteArray("[Tail]\nMaxLines=500\n") << O;
+        O.MaxLines = MaxMaxLines;
+        QTest::newRow("line limit 10000001 is the largest")
+            << QByteArray("[Tail]\nMaxLines=10000001\n") << O;
+        // No limit at all, or no number, is the default.
+        for (const char* Bad : {"0", "-5", "many", ""})
             QTest::addRow("line limit %s is the default", Bad)
                 << QByteArray("[Tail]\nMaxLines=") + Bad + "\n"
                 << Def;
+        O = Def;
+        O.HideEmptyLines = true;
+        QTest::newRow("empty lines hidden") << QByteArray("[Tail]\nHideEmptyLines=1\n") << O;
         O = Def;
         O.Keywords = "error,\"two words\"";
         O.KeywordFlags[0] = true;
@@ -137,7 +147,8 @@ private slots:
     }
 
     // A file written under a Shift_JIS locale or on a Windows machine: its font name and
-    // keywords read right under a UTF-8 locale, and the save writes them in UTF-8.
+    // keywords read right under a UTF-8 locale, and a save (here of the keys it lacks) writes
+    // the whole file in UTF-8.
     void cp932FileReadRight() {
         QStringEncoder Cp932("Shift_JIS");
         testsupport::WriteFile(Path(),
@@ -149,10 +160,13 @@ private slots:
         QCOMPARE(Form->MainEditor->DefAttributes().Name(), QStringLiteral("ＭＳ 明朝"));
         Form->SaveSettings();
         QVERIFY(Contents().contains("\r\nKeywords=エラー,失敗\r\n"));
-        QVERIFY(Contents().contains("\r\nFontName=ＭＳ ゴシック\r\n"));
+        QVERIFY(Contents().contains("\r\nFontName=ＭＳ 明朝\r\n"));
+        QVERIFY(Contents().contains("\r\nOutCounter=0\r\n"));
     }
 
-    // "[Tail] Encoding" is the encoding a newly opened file starts with; the menu shows it.
+    // "[Tail] Encoding" is the encoding a newly opened file starts with; the menu shows it. A
+    // save writes it when the file lacks it; a value the window did not change stays as it is
+    // (a name a later version may know).
     void defaultEncoding_data() {
         QTest::addColumn<QByteArray>("Stored");
         QTest::addColumn<platform::TEncoding>("Expected");
@@ -161,12 +175,12 @@ private slots:
                                  << QByteArray("Encoding=Auto");
         QTest::newRow("any letter case")
             << QByteArray("Encoding= shift_jis") << platform::TEncoding::ShiftJis
-            << QByteArray("Encoding=Shift_JIS");
+            << QByteArray("Encoding= shift_jis");
         QTest::newRow("the system code page")
             << QByteArray("Encoding=System") << platform::TEncoding::System
             << QByteArray("Encoding=System");
         QTest::newRow("unknown name") << QByteArray("Encoding=Latin-9") << platform::TEncoding::Auto
-                                      << QByteArray("Encoding=Auto");
+                                      << QByteArray("Encoding=Latin-9");
     }
     void defaultEncoding() {
         QFETCH(QByteArray, Stored);
@@ -203,9 +217,11 @@ private slots:
             QCOMPARE(Pane->DefAttributes().Name(), QStringLiteral("Serif"));
             QCOMPARE(Pane->DefAttributes().Color(), TColor(0xFF0000));
         }
-        // The save writes the pane's layout font, not the size the file asked for.
+        // A save keeps them: the window changed none of them.
         Form->SaveSettings();
-        QVERIFY(Contents().contains("\nBGColor=255\nFontSize=11\n"));
+        QVERIFY2(Contents().startsWith("[Editor]\nBGColor=255\nFontSize=20\nFontName=Serif\n"
+                                       "ForeColor=0xFF0000\n[Tail]\n"),
+                 Contents().constData());
     }
 
     // A file without a face name (hand-written, or with the key empty) leaves the panes their
@@ -242,14 +258,9 @@ private slots:
     }
     void coloursFollowTheTheme() {
         QFETCH(bool, darkFirst);
-        const QPalette Original = QApplication::palette();
-        const auto Restore = qScopeGuard([&] { QApplication::setPalette(Original); });
-        QPalette Light = Original;
-        Light.setColor(QPalette::Base, QColor(255, 255, 255));
-        Light.setColor(QPalette::Text, QColor(0, 0, 0));
-        QPalette Dark = Original;
-        Dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        const testsupport::TPaletteGuard Restore;
+        const QPalette Light = testsupport::ThemeOf(QColor(255, 255, 255), QColor(0, 0, 0));
+        const QPalette Dark = testsupport::ThemeOf(QColor(30, 30, 30), QColor(230, 230, 230));
         const QPalette& Before = darkFirst ? Dark : Light;
         const QPalette& After = darkFirst ? Light : Dark;
         const QByteArray WindowColour = "\nBGColor=-2147483643\n";
@@ -295,13 +306,15 @@ private slots:
         O.KeywordColor = 0x00FF00;
         O.KeywordStyle = fsUnderline;
         O.MaxLines = 50000;
+        O.HideEmptyLines = true;
         Form->SetTailOptions(O);
         Form->SaveSettings();
         QCOMPARE(Contents(),
                  QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nCheckTimeStamp=0\n"
                             "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
                             "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
-                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\nEncoding=Auto\n"
+                            "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\nHideEmptyLines=1\n"
+                            "Encoding=Auto\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
                             QByteArray::number(Form->MainEditor->BGColor()) +
@@ -317,12 +330,15 @@ private slots:
         testsupport::WriteFile(Path(), Before);
         auto Form = NewForm();
         Form->SaveSettings();
+        // The keys the file lacks are added; those it holds keep their text, as the window
+        // changed none of them.
         const QByteArray After = Contents();
-        QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=1\r\nMine=keep me\r\n"));
-        QVERIFY(After.contains("\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-                               "MaxLines=200000\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
-                               "Keyword]\r\n# colour below\r\n"
-                               "Color=255\r\nBold=1\r\n"));
+        QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=2\r\nMine=keep me\r\n"));
+        QVERIFY(After.contains(
+            "\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
+            "MaxLines=200000\r\nHideEmptyLines=0\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
+            "Keyword]\r\n# colour below\r\n"
+            "Color=0x0000FF\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));
         QCOMPARE(After.count("\r\n"), After.count('\n')); // new lines follow the file's breaks
     }

@@ -100,6 +100,8 @@ private slots:
         Ini.WriteInteger("Tail", "SleepTime", -5);
         Ini.WriteInteger("Editor", "ForeColor", clWindowText);
         Ini.WriteString("Editor", "FontName", "");
+        QCOMPARE(Contents(), QByteArray()); // the file is written once, by UpdateFile
+        Ini.UpdateFile();
         QCOMPARE(Contents(), QByteArray("[Tail]\nOutCounter=1\nOutDateTime=0\nSleepTime=-5\n"
                                         "[Editor]\nForeColor=-2147483640\nFontName=\n"));
         QCOMPARE(Ini.ReadInteger("Editor", "ForeColor", 0), clWindowText);
@@ -139,8 +141,9 @@ private slots:
         QCOMPARE(Ini.ReadString("Tail", "Missing", "none"), QByteArray("none"));
     }
 
-    // The first write turns a file in a code page into UTF-8 whole, comments and keys it does
-    // not touch included; the value written (bytes of the system code page) goes in as UTF-8.
+    // Once a value is written, a file in a code page is written back in UTF-8 whole, comments
+    // and keys it does not touch included; the value written (bytes of the system code page) goes
+    // in as UTF-8.
     void writesUtf8_data() {
         QTest::addColumn<platform::TCodePage>("Page");
         QTest::newRow("UTF-8 system") << platform::TCodePage::Utf8;
@@ -153,6 +156,7 @@ private slots:
         testsupport::WriteFile(Path(), Encoded("Shift_JIS", "; 設定\n[Tail]\nMine=私の値\n"));
         TIniFileEx Ini(Path());
         Ini.WriteString("Tail", "Filter", Encoded(Converter, "無視"));
+        Ini.UpdateFile();
         QCOMPARE(Contents(), QByteArray("; 設定\n[Tail]\nMine=私の値\nFilter=無視\n"));
         QCOMPARE(Ini.TextEncoding(), platform::TEncoding::Utf8);
         QCOMPARE(Ini.ReadString("Tail", "Mine", ""), Encoded(Converter, "私の値"));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -66,7 +67,7 @@ QByteArray NumberedLines(int First, int Last, const QByteArray& Text, bool Prefi
 
 // A log as a list of lines (an empty entry is an empty line) joined by line ends that take
 // turns (Ends, cycled), and what AllOutput shows of it with a pane of MaxLines lines: the last
-// MaxLines lines, numbered as their place in the file, empty ones not shown, then Next.
+// MaxLines lines, numbered as their place in the file, then Next.
 struct TLog {
     QStringList Lines;
     QList<QByteArray> Ends{"\n"};
@@ -85,11 +86,10 @@ struct TLog {
     ByteList Shown(int MaxLines, bool Prefixed, const QString& Next) const {
         ByteList Result;
         auto Add = [&](qsizetype Number, const QString& Text) {
-            if (!Text.isEmpty())
-                Result += ((Prefixed ? QStringLiteral("[%1] ").arg(Number, 5, 10, QChar(u'0'))
-                                     : QString()) +
-                           Text)
-                              .toUtf8();
+            Result +=
+                ((Prefixed ? QStringLiteral("[%1] ").arg(Number, 5, 10, QChar(u'0')) : QString()) +
+                 Text)
+                    .toUtf8();
         };
         for (qsizetype I = std::max<qsizetype>(0, Lines.size() - MaxLines); I < Lines.size(); ++I)
             Add(I + 1, Lines.at(I));
@@ -195,35 +195,46 @@ private slots:
         QTest::addColumn<QByteArray>("Initial");
         QTest::addColumn<ByteList>("Pieces");
         QTest::addColumn<ByteList>("Expected");
+        QTest::addColumn<bool>("HideEmpty");
 
         const QByteArray Ten = NumberedLines(1, 10, "old ", false);
         QTest::newRow("existing content skipped, new lines from 1")
-            << false << true << Ten << ByteList{"n1\nn2\n"} << ByteList{"[00001] n1", "[00002] n2"};
+            << false << true << Ten << ByteList{"n1\nn2\n"} << ByteList{"[00001] n1", "[00002] n2"}
+            << false;
         ByteList All = NumberedLines(1, 10, "old ", true).split('\n');
         All.removeLast();
         All << "[00011] new";
         QTest::newRow("whole file shown, numbering goes on")
-            << true << true << Ten << ByteList{"new\n"} << All;
+            << true << true << Ten << ByteList{"new\n"} << All << false;
         QTest::newRow("no number")
-            << true << false << QByteArray("a\nb\n") << ByteList{} << ByteList{"a", "b"};
+            << true << false << QByteArray("a\nb\n") << ByteList{} << ByteList{"a", "b"} << false;
         QTest::newRow("half line, then its rest")
             << false << true << QByteArray() << ByteList{"hal", "f\n"}
-            << ByteList{"[00001] hal", "[00002] f"};
-        QTest::newRow("empty line uses up its number")
+            << ByteList{"[00001] hal", "[00002] f"} << false;
+        QTest::newRow("empty lines shown with their numbers")
+            << false << true << QByteArray() << ByteList{"a\n\nb\r\n\r\n\r\nc\n"}
+            << ByteList{"[00001] a", "[00002] ", "[00003] b", "[00004] ", "[00005] ", "[00006] c"}
+            << false;
+        QTest::newRow("empty lines shown from the whole file")
+            << true << false << QByteArray("\nx\n\n") << ByteList{} << ByteList{"", "x", ""}
+            << false;
+        QTest::newRow("empty line hidden on request uses up its number")
             << false << true << QByteArray() << ByteList{"a\n\nb\n"}
-            << ByteList{"[00001] a", "[00003] b"};
+            << ByteList{"[00001] a", "[00003] b"} << true;
         QTest::newRow("CR LF, CR and LF end lines")
             << false << true << QByteArray() << ByteList{"a\r\nb\rc\nd"}
-            << ByteList{"[00001] a", "[00002] b", "[00003] c", "[00004] d"};
-        QTest::newRow("CR and LF in two reads give an empty line")
-            << false << true << QByteArray() << ByteList{"a\r", "\nb\n"}
-            << ByteList{"[00001] a", "[00003] b"};
+            << ByteList{"[00001] a", "[00002] b", "[00003] c", "[00004] d"} << false;
+        // A writer that writes the CR and the LF of a line end apart: one line end, as when
+        // both are read at once; an empty line after it stays one.
+        QTest::newRow("CR LF cut between two reads")
+            << false << true << QByteArray() << ByteList{"a\r", "\nb\r", "\n\r\nc\n"}
+            << ByteList{"[00001] a", "[00002] b", "[00003] ", "[00004] c"} << false;
         QTest::newRow("NUL bytes dropped, no line lost")
             << false << true << QByteArray() << ByteList{QByteArray("a\0b\nc\0\n\0d\n", 10)}
-            << ByteList{"[00001] ab", "[00002] c", "[00003] d"};
+            << ByteList{"[00001] ab", "[00002] c", "[00003] d"} << false;
         QTest::newRow("markup kept as it is")
             << false << false << QByteArray() << ByteList{"<b>x</b>{\\rtf1 y}\n"}
-            << ByteList{"<b>x</b>{\\rtf1 y}"};
+            << ByteList{"<b>x</b>{\\rtf1 y}"} << false;
     }
     void lines() {
         QFETCH(bool, AllOutput);
@@ -231,10 +242,13 @@ private slots:
         QFETCH(QByteArray, Initial);
         QFETCH(ByteList, Pieces);
         QFETCH(ByteList, Expected);
+        QFETCH(bool, HideEmpty);
 
         WriteFile(FPath, Initial);
         TRecordingSink Sink;
-        auto Worker = Start(BaseOptions(AllOutput, OutCounter), Sink);
+        TTailOptions Options = BaseOptions(AllOutput, OutCounter);
+        Options.HideEmptyLines = HideEmpty;
+        auto Worker = Start(Options, Sink);
         QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
         std::int64_t Size = Initial.size();
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size, Bound);
@@ -263,10 +277,10 @@ private slots:
         QTest::newRow("exactly the limit: the whole file")
             << QByteArray("a\nb\n") << 2 << true
             << ByteList{"[00001] a", "[00002] b", "[00003] new"};
-        // An empty line counts as a line of the file (it is not shown).
+        // An empty line counts as a line of the file, and is shown.
         QTest::newRow("CR LF, CR and an empty line")
             << QByteArray("a\r\nb\rc\n\nd\r\ne\n") << 3 << true
-            << ByteList{"[00005] d", "[00006] e", "[00007] new"};
+            << ByteList{"[00004] ", "[00005] d", "[00006] e", "[00007] new"};
         QTest::newRow("NUL between CR and LF") << QByteArray("a\r\0\nb\n\0c\n", 9) << 1 << true
                                                << ByteList{"[00003] c", "[00004] new"};
     }
@@ -437,9 +451,9 @@ private slots:
         TRecordingSink Sink;
         auto Worker = Start(BaseOptions(true, true), Sink, ChunkSize);
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Content.size(), Bound);
-        const ByteList Expected{"[00001] first",  "[00002] second",     "[00003] third",
-                                "[00005] fourth", "[00006] 日本語の行", "[00007] " + Long,
-                                "[00008] last"};
+        const ByteList Expected{"[00001] first",   "[00002] second", "[00003] third",
+                                "[00004] ",        "[00005] fourth", "[00006] 日本語の行",
+                                "[00007] " + Long, "[00008] last"};
         QCOMPARE(Sink.MainLines, Expected);
     }
 
@@ -513,6 +527,12 @@ private slots:
             << QByteArray("ERROR noise\nERROR here\nplain\n")
             << ByteList{"[00002] ERROR here", "[00003] plain"}
             << ByteList{"[00002] ERROR here|8|5"};
+        // Keywords and filters look at the line's own text, never at its prefix: an empty line
+        // matches neither and is shown.
+        QTest::newRow("empty line matches no keyword or filter")
+            << false << true << QByteArray("0") << QByteArray("1") << true << QByteArray("]")
+            << QByteArray("1") << true << QByteArray("a\n\nb0\n")
+            << ByteList{"[00001] a", "[00002] ", "[00003] b0"} << ByteList{"[00003] b0|9|1"};
         QTest::newRow("first keyword in list order wins")
             << false << true << QByteArray("alpha,beta") << QByteArray("11") << false
             << QByteArray() << QByteArray() << false << QByteArray("beta then alpha\n")
@@ -720,6 +740,34 @@ private slots:
         QCOMPARE(Worker->CheckTimeStamp(), CheckTimeStamp);
     }
 
+    // With only the time test on, a second write within the same two seconds (the step of a
+    // packed date and time) is found: the whole last-write time is compared.
+    void writesWithinOneTimeStep() {
+        TTailOptions Options = BaseOptions(false, false);
+        Options.CheckFileSize = false;
+        Options.CheckTimeStamp = true;
+        TRecordingSink Sink;
+        auto Worker = Start(Options, Sink);
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        // Both writes are stamped within one even second, a minute ahead, so that no stamp the
+        // system gives the file meanwhile falls in the same step.
+        const QDateTime Step = QDateTime::fromSecsSinceEpoch(
+            (QDateTime::currentSecsSinceEpoch() + 60) / 2 * 2, QTimeZone::utc());
+        auto Write = [this](const QByteArray& Bytes, const QDateTime& When) {
+            AppendToFile(FPath, Bytes);
+            QFile File(FPath);
+            QVERIFY(File.open(QIODevice::ReadWrite));
+            QVERIFY(File.setFileTime(When, QFileDevice::FileModificationTime));
+        };
+        Write("one\n", Step.addMSecs(100));
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"one"}, Bound);
+        // The worker has seen the first write's stamp.
+        const int Polls = Worker->PollCount();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= Polls + 2, Bound);
+        Write("two\n", Step.addMSecs(1400));
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, (ByteList{"one", "two"}), Bound);
+    }
+
     // A file whose first line is rewritten in place, to the same size, with a new time stamp:
     // the time test finds it; with the time test off, a new time stamp alone is no change, and
     // the rewrite shows only once the file grows.
@@ -887,6 +935,37 @@ private slots:
         OverwriteAt(FPath, 0, "HEADER01");
         AppendToFile(FPath, "three\n");
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), 22, Bound);
+        QCOMPARE(Sink.MainLines, Expected);
+    }
+
+    // A hole of a sparse file reads as NUL bytes: a region a writer reserved at the end, or what
+    // a copy-and-truncate leaves before a writer that goes on at its old offset. It holds no
+    // text and is passed over unread, so even 64 GiB of it are shown at once: the lines before
+    // and after it, numbered as the file's lines, and the line written next.
+    void holesPassedOver_data() {
+        QTest::addColumn<QByteArray>("Prefix");
+        QTest::addColumn<QByteArray>("Suffix");
+        QTest::addColumn<ByteList>("Expected");
+        QTest::newRow("reserved region at the end")
+            << QByteArray("a\nb\nc\n") << QByteArray()
+            << ByteList{"[00001] a", "[00002] b", "[00003] c", "[00004] next"};
+        QTest::newRow("hole before the lines")
+            << QByteArray() << QByteArray("x\ny\n")
+            << ByteList{"[00001] x", "[00002] y", "[00003] next"};
+    }
+    void holesPassedOver() {
+        QFETCH(QByteArray, Prefix);
+        QFETCH(QByteArray, Suffix);
+        QFETCH(ByteList, Expected);
+        constexpr qint64 Hole = Q_INT64_C(64) << 30;
+        if (!WriteSparseFile(FPath, Prefix, Hole, Suffix))
+            QSKIP("the file system cannot hold a sparse file or does not tell its holes");
+        TRecordingSink Sink;
+        auto Worker = Start(BaseOptions(true, true), Sink);
+        const qint64 Size = Prefix.size() + Hole + Suffix.size();
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size, Bound);
+        AppendToFile(FPath, "next\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Size + 5, Bound);
         QCOMPARE(Sink.MainLines, Expected);
     }
 
@@ -1116,6 +1195,64 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), First.size() + Rest.size(), Bound);
         QCOMPARE(Sink.MainLines, Main);
         QCOMPARE(Sink.SubLineTexts(), Sub);
+    }
+
+    // An unfinished last line waits for its end 50 ms after its last bytes came, and never longer
+    // than SleepTime in all; then it is shown as it is. The worker's clock is the test's, moved
+    // by hand: after each step (bytes written at that time, or none) the line is still held,
+    // or it has been handed over.
+    void unfinishedLineWaits_data() {
+        QTest::addColumn<int>("SleepTime");
+        QTest::addColumn<QList<int>>("Times"); // ms on the worker's clock
+        QTest::addColumn<ByteList>("Writes");
+        QTest::addColumn<QList<bool>>("Held");
+        QTest::newRow("50 ms after its only bytes")
+            << 600000 << QList<int>{0, 49, 50} << ByteList{"half", "", ""}
+            << QList<bool>{true, true, false};
+        QTest::newRow("more bytes wait anew")
+            << 600000 << QList<int>{0, 40, 89, 90} << ByteList{"ab", "cd", "", ""}
+            << QList<bool>{true, true, true, false};
+        QTest::newRow("never longer than SleepTime")
+            << 100 << QList<int>{0, 40, 80, 99, 100} << ByteList{"a", "b", "c", "", ""}
+            << QList<bool>{true, true, true, true, false};
+    }
+    void unfinishedLineWaits() {
+        QFETCH(int, SleepTime);
+        QFETCH(QList<int>, Times);
+        QFETCH(ByteList, Writes);
+        QFETCH(QList<bool>, Held);
+        TTailOptions Options = BaseOptions(false, false);
+        Options.SleepTime = SleepTime;
+        TRecordingSink Sink;
+        std::atomic<int> Clock{0}; // outlives the worker, which reads it
+        auto Worker = std::make_unique<TTailThread>(FPath, true, &Sink);
+        Worker->SetOptions(Options);
+        Worker->SetClock([&Clock] {
+            return TTailThread::TClock::time_point(std::chrono::hours(1) +
+                                                   std::chrono::milliseconds(Clock.load()));
+        });
+        QVERIFY(Worker->ChangeNotification());
+        Worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= 1, Bound);
+        QByteArray Text;
+        for (qsizetype I = 0; I < Times.size(); ++I) {
+            Clock = Times.at(I);
+            if (!Writes.at(I).isEmpty()) {
+                AppendToFile(FPath, Writes.at(I));
+                Text += Writes.at(I);
+                QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadEnd(), Text.size(), Bound);
+            }
+            if (Held.at(I)) {
+                // A whole poll, and the wait after it, at this time or later.
+                const int Polls = Worker->PollCount();
+                QTRY_VERIFY_WITH_TIMEOUT(Worker->PollCount() >= Polls + 2, Bound);
+                QVERIFY2(Worker->ReadPosition() == 0, qPrintable(QString::number(Times.at(I))));
+                QCOMPARE(Sink.MainLines, ByteList{});
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(Worker->ReadPosition(), Text.size(), Bound);
+            }
+        }
+        QCOMPARE(Sink.MainLines, ByteList{Text});
     }
 
     // The wait between polls ends when the file changes: with a poll pause far longer than the

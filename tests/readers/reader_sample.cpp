@@ -1,6 +1,6 @@
 // Writes the sample document that scripts/check-readers.sh hands to other readers: the upper
-// pane of a main window holding Japanese text, bold, colour, sizes, alignment, bullets, "¥"
-// and half-width kana, saved by the window's own save routine under the name given.
+// pane of a main window holding Japanese text, bold, colour, sizes, alignment, bullets, "¥",
+// half-width kana and a form feed, saved by the window's own save routine under the name given.
 
 #include "app/Application.h"
 #include "app/remain.h"
@@ -15,6 +15,12 @@ template <typename TApply> void FormatSpan(TRichEdit* Pane, int From, int Length
     Pane->SetSelLength(Length);
     TTextAttributes Selection = Pane->SelAttributes();
     Apply(Selection);
+}
+
+// Puts the caret on the pane's last line, whose paragraph the next paragraph command changes
+// (appending a line leaves the caret where it was).
+void ToLastLine(TRichEdit* Pane) {
+    Pane->SetSelStart(Pane->LineIndex(Pane->LineCount() - 1));
 }
 
 } // namespace
@@ -38,6 +44,7 @@ int main(int argc, char* argv[]) {
             A.SetSize(18);
             A.SetStyle(fsBold);
         });
+        ToLastLine(Pane);
         Pane->Paragraph().SetAlignment(TAlignment::Center);
 
         Pane->AppendLine(QStringLiteral("2026/12/12 12:00:00 > ERROR ディスクがいっぱいです"));
@@ -52,12 +59,17 @@ int main(int argc, char* argv[]) {
         Pane->AppendLine(QStringLiteral("半角ｶﾀｶﾅ と ASCII"));
         FormatSpan(Pane, 0, 6, [](TTextAttributes& A) { A.SetSize(14); });
 
+        // A form feed in a log line is a page break in the RTF, as in the text save.
+        Pane->AppendLine(QStringLiteral("改ページの前\f改ページの後"));
+
         Pane->AppendLine(QStringLiteral("右寄せの行"));
+        ToLastLine(Pane);
         Pane->Paragraph().SetAlignment(TAlignment::RightJustify);
 
         for (const QString& Item :
              {QStringLiteral("箇条書き一つ目"), QStringLiteral("箇条書き二つ目")}) {
             Pane->AppendLine(Item);
+            ToLastLine(Pane);
             Pane->Paragraph().SetLeftIndent(10);
             Pane->Paragraph().SetNumbering(TNumberingStyle::Bullet);
         }

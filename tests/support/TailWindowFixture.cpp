@@ -46,6 +46,15 @@ void TTailWindowFixture::WaitUntilFollowing() {
     QTRY_VERIFY(Form->TailThread()->PollCount() > 0);
 }
 
+void TTailWindowFixture::FollowWithKeyword(TTailOptions Options) {
+    Options.UseKeyword = true;
+    Options.Keywords = "ERR";
+    Options.KeywordFlags[0] = true;
+    Form->SetTailOptions(Options);
+    Form->TailFile(Log);
+    WaitUntilFollowing();
+}
+
 QString TTailWindowFixture::MarkedText(TRichEdit* Pane, int Line) {
     const QTextBlock Block =
         Line < 0 ? Pane->document()->lastBlock() : Pane->document()->findBlockByNumber(Line);

@@ -22,6 +22,9 @@ protected:
     void TearDownWindow();
     // The worker has taken its starting position: what is appended from now on is new.
     void WaitUntilFollowing();
+    // Follows the log with Options and every line with the keyword ERR highlighted, until the
+    // worker has taken its starting position.
+    void FollowWithKeyword(TTailOptions Options);
     // The characters of line Line of the pane (the last line when -1) that carry the keyword
     // look (red and bold).
     static QString MarkedText(TRichEdit* Pane, int Line = -1);

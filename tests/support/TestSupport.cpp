@@ -35,6 +35,16 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
     WriteWithMode(Path, Bytes, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+bool WriteSparseFile(const QString& Path, const QByteArray& Prefix, qint64 HoleBytes,
+                     const QByteArray& Suffix) {
+    WriteFile(Path, Prefix);
+    if (!QFile(Path).resize(Prefix.size() + HoleBytes))
+        return false;
+    AppendToFile(Path, Suffix);
+    const qint64 Middle = Prefix.size() + HoleBytes / 2;
+    return platform::TReadStream(Path).DataFrom(Middle) > Middle;
+}
+
 void UseZoneWithOffset() {
     qputenv("TZ", "JST-9");
     ::tzset();

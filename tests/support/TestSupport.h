@@ -23,6 +23,12 @@ QByteArray ReadFile(const QString& Path);
 // Replaces a file's whole content.
 void WriteFile(const QString& Path, const QByteArray& Bytes);
 
+// Writes Prefix, a hole of HoleBytes (a region of a sparse file that was never written and
+// reads as NUL bytes), then Suffix to Path. False when the file system cannot hold such a file
+// or does not tell where its holes are.
+bool WriteSparseFile(const QString& Path, const QByteArray& Prefix, qint64 HoleBytes,
+                     const QByteArray& Suffix);
+
 // Puts the process's local time nine hours ahead of UTC (a zone given by its rule, so no zone
 // database is needed), so that a test of local time fails when the code takes UTC by mistake.
 // Call it before the test makes any time call.
