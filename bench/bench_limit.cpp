@@ -249,6 +249,29 @@ void Follower(long long Lines, int Percent, long long Step) {
     Form.StopTail();
 }
 
+// The longest time between two turns of the event loop, from its making until Stop.
+class TGapMeter {
+public:
+    TGapMeter() {
+        QObject::connect(&FTick, &QTimer::timeout, [this] {
+            FLongest = std::max(FLongest, FGap.nsecsElapsed() / 1e6);
+            FGap.restart();
+        });
+        FGap.start();
+        FTick.start(0);
+    }
+    // Stops measuring; the longest gap in milliseconds.
+    double Stop() {
+        FTick.stop();
+        return FLongest;
+    }
+
+private:
+    QTimer FTick;
+    QElapsedTimer FGap;
+    double FLongest = 0;
+};
+
 // Writes a log of Lines lines of 80 characters, and reads it once, so that what is measured on
 // it is the program and not the disk.
 void WriteLog(const QString& Name, long long Lines, int Percent) {
@@ -272,18 +295,27 @@ void WriteLog(const QString& Name, long long Lines, int Percent) {
         }
 }
 
+// A log of Lines lines (Percent of them keyword lines) in Dir, and the window shown with the
+// follower's options, AllOutput on and panes of MaxLines lines; returns the log's name.
+QString ShowWithLog(TMainForm& Form, const QTemporaryDir& Dir, long long Lines, int Percent,
+                    int MaxLines) {
+    const QString Name = Dir.filePath(QStringLiteral("shown.log"));
+    WriteLog(Name, Lines, Percent);
+    TTailOptions Options = FollowOptions(Percent);
+    Options.AllOutput = true;
+    Options.MaxLines = MaxLines;
+    ShowWindow(Form, Options);
+    return Name;
+}
+
 // A log of Lines lines opened with AllOutput: the time until the pane shows its first lines,
 // until the file's last line is in view, and until the lines above it are all filled in (the
 // pane holds the limit's worth, numbered as their place in the file), with the longest pause
 // of the event loop meanwhile.
 void BigFileEnd(long long Lines) {
     QTemporaryDir Dir;
-    const QString Name = Dir.filePath(QStringLiteral("big.log"));
-    WriteLog(Name, Lines, 0);
     TMainForm Form;
-    TTailOptions Options = FollowOptions(0);
-    Options.AllOutput = true;
-    ShowWindow(Form, Options);
+    const QString Name = ShowWithLog(Form, Dir, Lines, 0, DefMaxLines);
     TRichEdit* Pane = Form.MainEditor;
     const QString LastLine = QStringLiteral("[%1] ").arg(Lines);
     const long long Expected = std::min<long long>(Lines, Pane->MaxLines());
@@ -297,18 +329,10 @@ void BigFileEnd(long long Lines) {
             Pane->ViewAtEnd())
             Last = Timer.nsecsElapsed() / 1e9;
     });
-    // The longest time the event loop did not come round while the pane was filled.
-    QElapsedTimer Gap;
-    double LongestGap = 0;
-    QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, [&] {
-        LongestGap = std::max(LongestGap, Gap.nsecsElapsed() / 1e6);
-        Gap.restart();
-    });
     Timer.start();
     Form.TailFile(Name);
-    Gap.start();
-    Tick.start(0);
+    // The longest time the event loop did not come round while the pane was filled.
+    TGapMeter Gaps;
     const bool Filled = RunUntil(
         [&] {
             return Pane->LineCount() >= Expected && Form.TailThread() &&
@@ -316,7 +340,7 @@ void BigFileEnd(long long Lines) {
         },
         600000);
     const double Complete = Timer.nsecsElapsed() / 1e9;
-    Tick.stop();
+    const double LongestGap = Gaps.Stop();
     QObject::disconnect(Watch);
     std::printf("AllOutput on a log of %lld lines (%.0f MB): first lines shown after %.2f s, the "
                 "last line in view after %.2f s, %d lines filled in after %.2f s%s; longest pause "
@@ -380,13 +404,8 @@ private:
 // they hold.
 void FullPaneWriter(int MaxLines, int Rate, int Seconds) {
     QTemporaryDir Dir;
-    const QString Name = Dir.filePath(QStringLiteral("busy.log"));
-    WriteLog(Name, MaxLines, 10);
     TMainForm Form;
-    TTailOptions Options = FollowOptions(10);
-    Options.AllOutput = true;
-    Options.MaxLines = MaxLines;
-    ShowWindow(Form, Options);
+    const QString Name = ShowWithLog(Form, Dir, MaxLines, 10, MaxLines);
     TRichEdit* Pane = Form.MainEditor;
     // A limit above the default needs room for its characters too (the 64 Mi characters a pane
     // holds are about 550,000 of these lines with their prefixes).
@@ -438,23 +457,15 @@ void FullPaneWriter(int MaxLines, int Rate, int Seconds) {
         }
         Done = true;
     });
-    QElapsedTimer Gap;
-    double LongestGap = 0;
-    QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, [&] {
-        LongestGap = std::max(LongestGap, Gap.nsecsElapsed() / 1e6);
-        Gap.restart();
-    });
     TProbe Probe(&Form, 300);
     Timer.restart();
-    Gap.start();
-    Tick.start(0);
+    TGapMeter Gaps;
     RunUntil([&] { return Done.load(); }, 900000);
     const double WriteSeconds = Timer.nsecsElapsed() / 1e9;
     const QString LastLine = QString::fromLatin1(LogLine(Written.load() - 1, 80, 10));
     RunUntil([&] { return Pane->document()->lastBlock().text().endsWith(LastLine); }, 900000);
     const double Behind = Timer.nsecsElapsed() / 1e9 - WriteSeconds;
-    Tick.stop();
+    const double LongestGap = Gaps.Stop();
     Probe.Stop();
     Writer.join();
     QApplication::processEvents();
