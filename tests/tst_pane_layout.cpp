@@ -55,6 +55,7 @@ private slots:
     void viewStaysOnItsText_data();
     void viewStaysOnItsText();
     void onlyWhatIsShownIsLaidOut();
+    void inputMethodTextIsDrawn();
     void typeSelectAndDragInAWindow();
 
 private:
@@ -253,6 +254,31 @@ void TstPaneLayout::onlyWhatIsShownIsLaidOut() {
     QVERIFY(Layout->IsMeasured(Doc->firstBlock()));
     QCOMPARE(Layout->documentSize().height(), Height);
     QCOMPARE(Pane->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("line 0 "));
+}
+
+// The text an input method is composing is drawn at the caret before it is committed (it lives
+// in the paragraph's own layout, not in the document), and the committed text goes in.
+void TstPaneLayout::inputMethodTextIsDrawn() {
+    const auto Pane = ShownPane(400, 200);
+    QVERIFY(Pane);
+    Pane->AppendLines({{QStringLiteral("first line")}, {QStringLiteral("second line")}});
+    Pane->setFocus();
+    Pane->SetSelStart(Pane->LineIndex(1) + 7);
+    // What the line shows right of the caret (the caret's own blinking left out).
+    const QRect Caret = Pane->cursorRect();
+    const QRect Right(Caret.right() + 3, Caret.top(), 150, Caret.height());
+    auto RightOfCaret = [&] { return Pane->viewport()->grab(Right).toImage(); };
+    const QImage Before = RightOfCaret();
+    QInputMethodEvent Compose(QStringLiteral("にほんご"), {});
+    QApplication::sendEvent(Pane.get(), &Compose);
+    QCOMPARE(Pane->Lines().at(1), QStringLiteral("second line"));
+    const QImage Composing = RightOfCaret();
+    QVERIFY(Composing != Before);
+    QInputMethodEvent Commit;
+    Commit.setCommitString(QStringLiteral("日本語"));
+    QApplication::sendEvent(Pane.get(), &Commit);
+    QCOMPARE(Pane->Lines().at(1), QStringLiteral("second 日本語line"));
+    QVERIFY(RightOfCaret() != Composing);
 }
 
 // In a shown pane: text typed at the caret placed by a click, a word selected by dragging the
