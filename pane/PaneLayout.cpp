@@ -204,6 +204,7 @@ TPaneLayout::TMeasured* TPaneLayout::MeasureBlock(const QTextBlock& Block, bool 
         Measured.Layout = std::make_unique<QTextLayout>(Block);
         Layout = Measured.Layout.get();
     }
+    const int OldHeight = BlockHeight(Block);
     const int Height = LayOutBlock(Block, Layout);
     const qreal RightBefore = FContentRight;
     const qreal RightMargin = Block.blockFormat().rightMargin();
@@ -212,8 +213,11 @@ TPaneLayout::TMeasured* TPaneLayout::MeasureBlock(const QTextBlock& Block, bool 
         FContentRight =
             std::max(FContentRight, 2 * FMargin + Line.x() + Line.naturalTextWidth() + RightMargin);
     }
-    if (SetHeight(Block, Height) || FContentRight > RightBefore)
+    const bool Resized = SetHeight(Block, Height);
+    if (Resized || FContentRight > RightBefore)
         SizeMayHaveChanged();
+    if (Resized && !FChanging && !FDrawing)
+        emit const_cast<TPaneLayout*>(this)->BlockResized(BlockTop(Block), OldHeight, Height);
     Trim();
     return &Measured;
 }

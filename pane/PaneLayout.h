@@ -68,6 +68,12 @@ public:
     // The height of one line of plain text in the document's font (a paragraph's estimate).
     int LineAdvance() const { return FLineAdvance; }
 
+signals:
+    // A paragraph laid out (not changed: an edit moves what follows as it always did) turned
+    // out taller or shorter than the height it had: everything below Top moved. A view that
+    // shows text below it can move with that text.
+    void BlockResized(qreal Top, int OldHeight, int NewHeight);
+
 protected:
     void documentChanged(int From, int CharsRemoved, int CharsAdded) override;
 

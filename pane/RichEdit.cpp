@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,6 +44,8 @@ TRichEdit::TRichEdit(QWidget* Parent)
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::AlignScrollRange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TRichEdit::NoteViewAtEnd);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::KeepViewAtEnd);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TRichEdit::PrepareView);
+    connect(FLayout, &TPaneLayout::BlockResized, this, &TRichEdit::KeepViewOnItsText);
 }
 
 int TRichEdit::LineCount() const {
@@ -236,6 +239,24 @@ bool TRichEdit::PreviousVisualLine(TVisualLine& Line) const {
     }
     MeasureVisualLine(Line);
     return true;
+}
+
+void TRichEdit::PrepareView() {
+    if (FPutting || FPreparing)
+        return;
+    const QScopedValueRollback Preparing(FPreparing, true);
+    const int Top = verticalScrollBar()->value();
+    const int Height = viewport()->height();
+    FLayout->Measure(lineWrapMode() == NoWrap ? Top : Top - Height, Top + Height);
+}
+
+void TRichEdit::KeepViewOnItsText(qreal Top, int OldHeight, int NewHeight) {
+    // Lines put in place the view themselves; otherwise a paragraph that begins above the
+    // view's top carries the view along with the text below it.
+    QScrollBar* V = verticalScrollBar();
+    if (FPutting || Top >= V->value())
+        return;
+    V->setValue(V->value() + NewHeight - OldHeight);
 }
 
 void TRichEdit::AlignScrollRange() {

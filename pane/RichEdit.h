@@ -285,6 +285,11 @@ private:
     bool FollowsNewLines() const;
     // Shows the end of the pane, its last lines laid out so that the end is exact.
     void ShowEnd();
+    // Lays out what the view shows, and in a wrapping pane the screen above it too (where the
+    // keys that move the caret up and a page up go), before it is drawn: a paragraph above the
+    // view that turns out taller or shorter than estimated moves the view with the text.
+    void PrepareView();
+    void KeepViewOnItsText(qreal Top, int OldHeight, int NewHeight);
     // The pane holds no line: an empty document that is not a single empty line appended.
     bool NoLines() const;
     // The view's place noted after the reader or the program scrolled it, and a view that was
@@ -325,6 +330,7 @@ private:
     // putting decides where it goes.
     bool FViewWasAtEnd = true;
     bool FPutting = false;
+    bool FPreparing = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
     bool FApplyingColors = false; // the palette change is ApplyColors' own

@@ -56,6 +56,8 @@ private slots:
     void viewStaysOnItsText();
     void onlyWhatIsShownIsLaidOut();
     void inputMethodTextIsDrawn();
+    void keysMoveAsInTheRichTextEditor_data();
+    void keysMoveAsInTheRichTextEditor();
     void typeSelectAndDragInAWindow();
 
 private:
@@ -279,6 +281,52 @@ void TstPaneLayout::inputMethodTextIsDrawn() {
     QApplication::sendEvent(Pane.get(), &Commit);
     QCOMPARE(Pane->Lines().at(1), QStringLiteral("second 日本語line"));
     QVERIFY(RightOfCaret() != Composing);
+}
+
+// The caret keys that depend on the layout (lines up and down, a page up and down, the ends of a
+// line) take the caret where they take it in Qt's rich-text editor holding the same text.
+void TstPaneLayout::keysMoveAsInTheRichTextEditor_data() {
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("unwrapped") << false;
+    QTest::newRow("wrapped") << true;
+}
+
+void TstPaneLayout::keysMoveAsInTheRichTextEditor() {
+    QFETCH(bool, wrap);
+    const auto Pane = ShownPane(360, 220);
+    QVERIFY(Pane);
+    QTextEdit Editor;
+    Editor.resize(Pane->size());
+    Editor.setFont(Pane->font());
+    Editor.setHorizontalScrollBarPolicy(Pane->horizontalScrollBarPolicy());
+    Editor.setVerticalScrollBarPolicy(Pane->verticalScrollBarPolicy());
+    Editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Editor));
+    Pane->AppendLines(Numbered(0, 120, true));
+    Editor.setPlainText(Pane->Lines().join(QLatin1Char('\n')));
+    for (QTextEdit* Edit : {static_cast<QTextEdit*>(Pane.get()), &Editor}) {
+        Edit->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        Edit->moveCursor(QTextCursor::Start);
+    }
+    // Unwrapped, even the heights of the lines not laid out yet are exact.
+    if (!wrap)
+        QCOMPARE(Pane->document()->documentLayout()->documentSize().height(),
+                 Editor.document()->documentLayout()->documentSize().height());
+    const QList<QPair<int, Qt::KeyboardModifiers>> Keys{
+        {Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}}, {Qt::Key_Down, {}},
+        {Qt::Key_Down, {}},     {Qt::Key_End, {}},      {Qt::Key_Up, {}},
+        {Qt::Key_PageUp, {}},   {Qt::Key_Right, {}},    {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_PageUp, {}},   {Qt::Key_Up, {}},       {Qt::Key_Home, {}}};
+    for (const auto& [Key, Modifiers] : Keys) {
+        QTest::keyClick(Pane.get(), Qt::Key(Key), Modifiers);
+        QTest::keyClick(&Editor, Qt::Key(Key), Modifiers);
+        QVERIFY2(Pane->textCursor().position() == Editor.textCursor().position(),
+                 qPrintable(QStringLiteral("after key %1: %2, expected %3")
+                                .arg(QKeySequence(Key | Modifiers).toString())
+                                .arg(Pane->textCursor().position())
+                                .arg(Editor.textCursor().position())));
+        QVERIFY(Pane->viewport()->rect().intersects(Pane->cursorRect()));
+    }
 }
 
 // In a shown pane: text typed at the caret placed by a click, a word selected by dragging the
