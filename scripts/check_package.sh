@@ -40,6 +40,8 @@ else
     out="$(cd "$out" && pwd)"
     SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)}"
     export SOURCE_DATE_EPOCH
+    # The archive's members take their modes from the umask; Debian builds under 022.
+    umask 022
     rm -f "$out"/vantrel_*.deb
     cpack --config "$build/CPackConfig.cmake" -B "$out" > "$work/cpack.log" 2>&1 || {
         cat "$work/cpack.log"

@@ -9,9 +9,16 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/setup.sh"
 build="$top/build/package"
-# The resource compiler stamps embedded files with this time, cpack the archive's files.
+# The resource compiler stamps embedded files with this time, cpack the archive's files. A build
+# folder made with another time (or none, by hand) starts afresh: the resource compiler would
+# not run again, and its old stamps would reach the package.
 SOURCE_DATE_EPOCH="$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)"
 export SOURCE_DATE_EPOCH
+stamp="$build/source-date-epoch"
+if [ -d "$build" ] && [ "$(cat "$stamp" 2> /dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    echo "package: $build was built with another SOURCE_DATE_EPOCH; building it afresh"
+    rm -rf "$build"
+fi
 # The flags a Debian package is built with, hardening in full (position-independent, fortified
 # functions, strong stack protector, read-only relocations bound at start) and source paths
 # mapped to the tree; the preprocessor's part goes with the compiler's.
@@ -20,6 +27,7 @@ cxxflags="$(cd "$top" && dpkg-buildflags --get CPPFLAGS) $(cd "$top" && dpkg-bui
 ldflags="$(cd "$top" && dpkg-buildflags --get LDFLAGS)"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+echo "$SOURCE_DATE_EPOCH" > "$stamp"
 cmake --build "$build" -j"$(nproc)" --target vantrel
 bash "$top/scripts/check_hardening.sh" "$build/vantrel" "$build"
 bash "$top/scripts/check_package.sh" "$build" "$build"
