@@ -21,10 +21,13 @@ src="$out/vantrel-$version"
 rm -rf "$out"
 bash "$top/scripts/export-tree.sh" "$src"
 
-# debhelper gives the build a home folder of its own; the compiler cache stays the user's.
+# debhelper gives the build a home folder of its own; the compiler cache stays the user's. The
+# cache must not rewrite the paths the debug information records (as a base folder makes it do),
+# so that the packages are those of a build without it.
 if command -v ccache > /dev/null; then
     CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
-    export CCACHE_DIR CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=1
+    export CCACHE_DIR
+    unset CCACHE_BASEDIR CCACHE_NOHASHDIR
 fi
 (cd "$src" && dpkg-buildpackage -us -uc -J"$(nproc)" "$@")
 

@@ -23,6 +23,9 @@ fi
 # functions, strong stack protector, read-only relocations bound at start) and source paths
 # mapped to the tree; the preprocessor's part goes with the compiler's.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# A compiler cache with a base folder rewrites the paths the debug information records, and the
+# program's build ID follows them: the package would then depend on the caller's environment.
+unset CCACHE_BASEDIR CCACHE_NOHASHDIR
 cxxflags="$(cd "$top" && dpkg-buildflags --get CPPFLAGS) $(cd "$top" && dpkg-buildflags --get CXXFLAGS)"
 ldflags="$(cd "$top" && dpkg-buildflags --get LDFLAGS)"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \

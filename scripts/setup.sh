@@ -16,7 +16,7 @@ PACKAGES=(
     # Installing and packaging: the Debian package and its checks, the images' check.
     dpkg-dev file lintian desktop-file-utils appstream man-db python3
     # The Debian source package (scripts/debian-package.sh) and the check of the MIME glob.
-    debhelper shared-mime-info libglib2.0-bin
+    build-essential debhelper shared-mime-info libglib2.0-bin
 )
 
 missing=()
