@@ -29,14 +29,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 bash "$top/scripts/export-tree.sh" "$work/vantrel-$changelog_version"
 if (cd "$work" && dpkg-source -b "vantrel-$changelog_version" > source.log 2>&1); then
-    dsc="$work/vantrel_$changelog_version.dsc"
-    if lintian --fail-on error,warning --pedantic --display-info "$dsc" > "$work/lintian.log" 2>&1
-    then
-        echo "lintian $(basename "$dsc"): no error or warning"
-    else
-        sed 's/^/  /' "$work/lintian.log"
+    bash "$top/scripts/lintian-check.sh" "$work/vantrel_$changelog_version.dsc" ||
         fail "lintian reports errors or warnings on the source package"
-    fi
 else
     cat "$work/source.log"
     fail "dpkg-source could not make the source package"

@@ -161,13 +161,7 @@ bash "$top/scripts/check_mime.sh" "$root/usr/share/mime/packages/vantrel.xml" "$
     "$work/mime.log" || fail "the installed MIME glob:$(printf '\n%s' "$(cat "$work/mime.log")")"
 
 # ---- lintian: errors and warnings fail the check; pedantic tags and notes are shown ----
-echo "lintian:"
-if lintian --fail-on error,warning --pedantic --display-info "$deb" > "$work/lintian.log" 2>&1; then
-    grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/  /'
-else
-    sed 's/^/  /' "$work/lintian.log"
-    fail "lintian reports errors or warnings"
-fi
+bash "$top/scripts/lintian-check.sh" "$deb" || fail "lintian reports errors or warnings"
 
 if [ "$failures" -gt 0 ]; then
     echo "package check: $failures failure(s)"

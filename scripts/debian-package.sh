@@ -63,13 +63,7 @@ if [ -f "$deb" ] && [ -f "$dbgsym" ]; then
 fi
 
 changes="$out/vantrel_${version}_$arch.changes"
-echo "lintian $(basename "$changes"):"
-if lintian --fail-on error,warning --pedantic --display-info "$changes" > "$work/lintian.log" 2>&1; then
-    grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/  /'
-else
-    sed 's/^/  /' "$work/lintian.log"
-    fail "lintian reports errors or warnings"
-fi
+bash "$top/scripts/lintian-check.sh" "$changes" || fail "lintian reports errors or warnings"
 
 if [ "$failures" -gt 0 ]; then
     echo "Debian source package: $failures failure(s)"
