@@ -5,11 +5,15 @@
 //     real panes of the main window at the default limit, with the resident memory every
 //     100,000 lines and the time per line of each stretch, which stay flat once the panes are
 //     full;
-//   - how long a file of a gigabyte takes with AllOutput on to show its last line (its newest
-//     lines come first) and to fill in the lines above it.
+//   - how long a log of a gigabyte, and one of 1,000,000 lines, take with AllOutput on to show
+//     their last line (the newest lines come first) and to fill in the lines above it;
+//   - a full pane in the real window taking a busy writer: the longest pause of the event loop,
+//     how late an event posted every 0.3 s is handled, whether the pane keeps up, and the
+//     memory per line of the full panes.
 // Prints figures only. --small runs each part on a small size; --lines N sets the follower's
-// lines, --keywords P the share of keyword lines in percent (10 unless given), --only PART one
-// part alone (memory, drops, follow or end).
+// lines, --keywords P the share of keyword lines in percent (10 unless given), --maxlines N the
+// panes' limit for the full-pane part (the default limit unless given), --only PART one part
+// alone (memory, drops, follow, end, end1m or full).
 
 #include "app/remain.h"
 #include "platform/CodePage.h"
@@ -19,11 +23,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,6 +119,35 @@ void PaneMemory(int Lines, int Length) {
                 "character, %.1f MiB in all\n",
                 Lines, Length, double(After - Before) / Lines,
                 double(After - Before) / (double(Lines) * (Length + 1)), MiB(After - Before));
+    std::fflush(stdout);
+}
+
+// A shown pane at its limit of Limit lines: twice as many lines of 80 characters appended in
+// batches of 300, as the worker hands them over, so that every batch after the first half drops
+// as many old lines. The memory per line the full pane holds, and the longest batch.
+void FullPaneMemory(int Limit) {
+    TRichEdit Pane;
+    Pane.resize(700, 300);
+    Pane.SetMaxLines(Limit);
+    Pane.show();
+    QApplication::processEvents();
+    const long long Before = ResidentBytes();
+    double Longest = 0;
+    QElapsedTimer Timer;
+    for (int I = 0; I < 2 * Limit; I += 300) {
+        QList<TPaneLine> Batch;
+        for (int J = I; J < std::min(2 * Limit, I + 300); ++J)
+            Batch.append({QString::fromLatin1(LogLine(J, 80, 0))});
+        Timer.start();
+        Pane.AppendLines(Batch);
+        Longest = std::max(Longest, Timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+    }
+    const long long After = ResidentBytes();
+    std::printf("full pane of %d lines of 80 characters (%d appended): %.0f bytes per line held "
+                "(%.1f MiB), longest batch of 300 lines %.1f ms\n",
+                Pane.LineCount(), 2 * Limit, double(After - Before) / Pane.LineCount(),
+                MiB(After - Before), Longest);
     std::fflush(stdout);
 }
 
@@ -208,21 +249,39 @@ void Follower(long long Lines, int Percent, long long Step) {
     Form.StopTail();
 }
 
-// A log of about Megabytes megabytes opened with AllOutput: the time until the pane shows its
-// first lines, until the file's last line is in view, and until the lines above it are all
-// filled in (the pane holds the limit's worth, numbered as their place in the file), with the
-// longest pause of the event loop meanwhile.
-void BigFileEnd(int Megabytes) {
-    QTemporaryDir Dir;
-    const QString Name = Dir.filePath(QStringLiteral("big.log"));
-    const long long Lines = Megabytes * 1000000LL / 81;
+// The longest time between two turns of the event loop, from its making until Stop.
+class TGapMeter {
+public:
+    TGapMeter() {
+        QObject::connect(&FTick, &QTimer::timeout, [this] {
+            FLongest = std::max(FLongest, FGap.nsecsElapsed() / 1e6);
+            FGap.restart();
+        });
+        FGap.start();
+        FTick.start(0);
+    }
+    // Stops measuring; the longest gap in milliseconds.
+    double Stop() {
+        FTick.stop();
+        return FLongest;
+    }
+
+private:
+    QTimer FTick;
+    QElapsedTimer FGap;
+    double FLongest = 0;
+};
+
+// Writes a log of Lines lines of 80 characters, and reads it once, so that what is measured on
+// it is the program and not the disk.
+void WriteLog(const QString& Name, long long Lines, int Percent) {
     {
         QFile File(Name);
         if (!File.open(QIODevice::WriteOnly))
             return;
         QByteArray Text;
         for (long long I = 0; I < Lines; ++I) {
-            Text += LogLine(I, 80, 0) + '\n';
+            Text += LogLine(I, 80, Percent) + '\n';
             if (Text.size() > 8 * 1024 * 1024) {
                 File.write(Text);
                 Text.clear();
@@ -230,17 +289,33 @@ void BigFileEnd(int Megabytes) {
         }
         File.write(Text);
     }
-    // Read once, so that the figure is the program's and not the disk's.
-    {
-        QFile File(Name);
-        if (File.open(QIODevice::ReadOnly))
-            while (!File.read(16 * 1024 * 1024).isEmpty()) {
-            }
-    }
-    TMainForm Form;
-    TTailOptions Options = FollowOptions(0);
+    QFile File(Name);
+    if (File.open(QIODevice::ReadOnly))
+        while (!File.read(16 * 1024 * 1024).isEmpty()) {
+        }
+}
+
+// A log of Lines lines (Percent of them keyword lines) in Dir, and the window shown with the
+// follower's options, AllOutput on and panes of MaxLines lines; returns the log's name.
+QString ShowWithLog(TMainForm& Form, const QTemporaryDir& Dir, long long Lines, int Percent,
+                    int MaxLines) {
+    const QString Name = Dir.filePath(QStringLiteral("shown.log"));
+    WriteLog(Name, Lines, Percent);
+    TTailOptions Options = FollowOptions(Percent);
     Options.AllOutput = true;
+    Options.MaxLines = MaxLines;
     ShowWindow(Form, Options);
+    return Name;
+}
+
+// A log of Lines lines opened with AllOutput: the time until the pane shows its first lines,
+// until the file's last line is in view, and until the lines above it are all filled in (the
+// pane holds the limit's worth, numbered as their place in the file), with the longest pause
+// of the event loop meanwhile.
+void BigFileEnd(long long Lines) {
+    QTemporaryDir Dir;
+    TMainForm Form;
+    const QString Name = ShowWithLog(Form, Dir, Lines, 0, DefMaxLines);
     TRichEdit* Pane = Form.MainEditor;
     const QString LastLine = QStringLiteral("[%1] ").arg(Lines);
     const long long Expected = std::min<long long>(Lines, Pane->MaxLines());
@@ -254,18 +329,10 @@ void BigFileEnd(int Megabytes) {
             Pane->ViewAtEnd())
             Last = Timer.nsecsElapsed() / 1e9;
     });
-    // The longest time the event loop did not come round while the pane was filled.
-    QElapsedTimer Gap;
-    double LongestGap = 0;
-    QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, [&] {
-        LongestGap = std::max(LongestGap, Gap.nsecsElapsed() / 1e6);
-        Gap.restart();
-    });
     Timer.start();
     Form.TailFile(Name);
-    Gap.start();
-    Tick.start(0);
+    // The longest time the event loop did not come round while the pane was filled.
+    TGapMeter Gaps;
     const bool Filled = RunUntil(
         [&] {
             return Pane->LineCount() >= Expected && Form.TailThread() &&
@@ -273,16 +340,145 @@ void BigFileEnd(int Megabytes) {
         },
         600000);
     const double Complete = Timer.nsecsElapsed() / 1e9;
-    Tick.stop();
+    const double LongestGap = Gaps.Stop();
     QObject::disconnect(Watch);
-    std::printf("AllOutput on a %d MB log (%lld lines): first lines shown after %.2f s, the last "
-                "line in view after %.2f s, %d lines filled in after %.2f s%s; longest pause of "
-                "the event loop %.0f ms\n",
-                Megabytes, Lines, First, Last, Pane->LineCount(), Complete,
+    std::printf("AllOutput on a log of %lld lines (%.0f MB): first lines shown after %.2f s, the "
+                "last line in view after %.2f s, %d lines filled in after %.2f s%s; longest pause "
+                "of the event loop %.0f ms\n",
+                Lines, Lines * 81 / 1e6, First, Last, Pane->LineCount(), Complete,
                 Filled ? "" : " (NOT COMPLETE)", LongestGap);
     std::printf("  first line: %s  last line: %s\n",
                 qPrintable(Pane->document()->firstBlock().text().left(36)),
                 qPrintable(Pane->document()->lastBlock().text().left(36)));
+    std::fflush(stdout);
+    Form.StopTail();
+}
+
+// Events posted to the window from another thread at a steady pace, as a user's clicks and
+// keys arrive: how long each waited before the window handled it.
+class TProbe {
+public:
+    explicit TProbe(QObject* Receiver, int EveryMs)
+        : FThread([this, Receiver, EveryMs] {
+              while (!FStop.load()) {
+                  const auto Posted = std::chrono::steady_clock::now();
+                  QMetaObject::invokeMethod(
+                      Receiver,
+                      [this, Posted] {
+                          const auto Now = std::chrono::steady_clock::now();
+                          std::lock_guard Lock(FLock);
+                          FWaits.push_back(
+                              std::chrono::duration<double, std::milli>(Now - Posted).count());
+                      },
+                      Qt::QueuedConnection);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(EveryMs));
+              }
+          }) {}
+    ~TProbe() { Stop(); }
+    void Stop() {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+    }
+    // The median and the longest wait, in milliseconds.
+    std::pair<double, double> Waits() {
+        std::lock_guard Lock(FLock);
+        std::vector<double> Sorted = FWaits;
+        std::sort(Sorted.begin(), Sorted.end());
+        if (Sorted.empty())
+            return {0, 0};
+        return {Sorted[Sorted.size() / 2], Sorted.back()};
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::mutex FLock;
+    std::vector<double> FWaits;
+    std::thread FThread;
+};
+
+// The real window with both panes full (a log of MaxLines lines shown whole, 10 % keyword
+// lines), then a writer that appends Rate lines per second to the log for Seconds seconds: the
+// longest pause of the event loop, how late an event posted every 0.3 s was handled, how long
+// after the writer's last line the pane showed it, and the memory of the full panes per line
+// they hold.
+void FullPaneWriter(int MaxLines, int Rate, int Seconds) {
+    QTemporaryDir Dir;
+    TMainForm Form;
+    const QString Name = ShowWithLog(Form, Dir, MaxLines, 10, MaxLines);
+    TRichEdit* Pane = Form.MainEditor;
+    // A limit above the default needs room for its characters too (the 64 Mi characters a pane
+    // holds are about 550,000 of these lines with their prefixes).
+    if (MaxLines > DefMaxLines) {
+        Pane->SetCapacity(std::numeric_limits<int>::max());
+        Form.SubEditor->SetCapacity(std::numeric_limits<int>::max());
+    }
+    const long long Start = ResidentBytes();
+    QElapsedTimer Timer;
+    Timer.start();
+    Form.TailFile(Name);
+    RunUntil(
+        [&] {
+            return Pane->LineCount() >= MaxLines && Form.TailThread() &&
+                   !Form.TailThread()->Filling() &&
+                   Form.TailThread()->ReadPosition() >= QFile(Name).size();
+        },
+        900000);
+    QApplication::processEvents();
+    const double FillSeconds = Timer.nsecsElapsed() / 1e9;
+    const long long Full = ResidentBytes();
+    const int Held = Pane->LineCount() + Form.SubEditor->LineCount();
+    std::printf("full panes (limit %d): %d + %d lines shown in %.1f s, %.0f bytes per line held "
+                "(%.1f MiB)\n",
+                MaxLines, Pane->LineCount(), Form.SubEditor->LineCount(), FillSeconds,
+                double(Full - Start) / Held, MiB(Full - Start));
+    std::fflush(stdout);
+
+    // The writer: a block every 10 ms, as a busy program writes.
+    std::atomic<long long> Written{MaxLines};
+    std::atomic<bool> Done{false};
+    std::thread Writer([&] {
+        QFile File(Name);
+        if (!File.open(QIODevice::Append)) {
+            Done = true;
+            return;
+        }
+        const int PerBlock = std::max(1, Rate / 100);
+        const auto Begin = std::chrono::steady_clock::now();
+        for (int Block = 0; Block < Seconds * 100; ++Block) {
+            QByteArray Text;
+            const long long First = Written.load();
+            for (long long I = First; I < First + PerBlock; ++I)
+                Text += LogLine(I, 80, 10) + '\n';
+            File.write(Text);
+            File.flush();
+            Written = First + PerBlock;
+            std::this_thread::sleep_until(Begin + std::chrono::milliseconds(10 * (Block + 1)));
+        }
+        Done = true;
+    });
+    TProbe Probe(&Form, 300);
+    Timer.restart();
+    TGapMeter Gaps;
+    RunUntil([&] { return Done.load(); }, 900000);
+    const double WriteSeconds = Timer.nsecsElapsed() / 1e9;
+    const QString LastLine = QString::fromLatin1(LogLine(Written.load() - 1, 80, 10));
+    RunUntil([&] { return Pane->document()->lastBlock().text().endsWith(LastLine); }, 900000);
+    const double Behind = Timer.nsecsElapsed() / 1e9 - WriteSeconds;
+    const double LongestGap = Gaps.Stop();
+    Probe.Stop();
+    Writer.join();
+    QApplication::processEvents();
+    const auto [MedianWait, LongestWait] = Probe.Waits();
+    const long long After = ResidentBytes();
+    const int HeldAfter = Pane->LineCount() + Form.SubEditor->LineCount();
+    std::printf("  writer at %d lines/s for %d s (%lld lines): longest pause of the event loop "
+                "%.1f ms; an event posted every 0.3 s waited %.1f ms (median), %.1f ms at most; "
+                "the last line shown %.2f s after it was written (%.0f lines/s); memory %.0f "
+                "bytes per line held (%.1f MiB)\n",
+                Rate, Seconds, Written.load() - MaxLines, LongestGap, MedianWait, LongestWait,
+                Behind, (Written.load() - MaxLines) / (WriteSeconds + Behind),
+                double(After - Start) / HeldAfter, MiB(After - Start));
     std::fflush(stdout);
     Form.StopTail();
 }
@@ -298,7 +494,8 @@ int main(int argc, char* argv[]) {
     bool Small = false;
     long long Lines = 1000000;
     int Percent = 10;
-    QByteArray Only; // memory, drops, follow or end: that part alone
+    int MaxLines = DefMaxLines;
+    QByteArray Only; // memory, drops, follow, end, end1m or full: that part alone
     for (int I = 1; I < argc; ++I) {
         const QByteArray Arg = argv[I];
         if (Arg == "--small")
@@ -307,20 +504,25 @@ int main(int argc, char* argv[]) {
             Lines = QByteArray(argv[++I]).toLongLong();
         else if (Arg == "--keywords" && I + 1 < argc)
             Percent = QByteArray(argv[++I]).toInt();
+        else if (Arg == "--maxlines" && I + 1 < argc)
+            MaxLines = QByteArray(argv[++I]).toInt();
         else if (Arg == "--only" && I + 1 < argc)
             Only = argv[++I];
     }
     auto Runs = [&Only](const char* Part) { return Only.isEmpty() || Only == Part; };
     if (Small) {
         PaneMemory(2000, 80);
+        FullPaneMemory(2000);
         PaneMemory(100, 2000);
         PaneDrops(2000);
         Follower(3000, Percent, 1000);
-        BigFileEnd(1);
+        BigFileEnd(12345);
+        FullPaneWriter(2000, 2000, 1);
         return 0;
     }
     if (Runs("memory")) {
         PaneMemory(100000, 80);
+        FullPaneMemory(MaxLines);
         PaneMemory(20000, 1000);
         PaneMemory(200, 100000);
     }
@@ -332,6 +534,10 @@ int main(int argc, char* argv[]) {
             Follower(Lines / 2, 100, 100000);
     }
     if (Runs("end"))
-        BigFileEnd(1000);
+        BigFileEnd(1000000000LL / 81);
+    if (Runs("end1m"))
+        BigFileEnd(1000000);
+    if (Runs("full"))
+        FullPaneWriter(MaxLines, 20000, 10);
     return 0;
 }

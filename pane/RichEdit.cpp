@@ -1,10 +1,12 @@
 #include "pane/RichEdit.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "pane/PaneLayout.h"
+
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +31,9 @@ constexpr int RichEditCapacity = 64 * 1024 * 1024;
 
 TRichEdit::TRichEdit(QWidget* Parent)
     : QTextEdit(Parent), FCapacity(RichEditCapacity), FMaxLines(DefMaxLines), FUndo(document()) {
+    // The pane's own layout, before anything is laid out (the document owns it).
+    FLayout = new TPaneLayout(document());
+    document()->setDocumentLayout(FLayout);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -39,6 +44,8 @@ TRichEdit::TRichEdit(QWidget* Parent)
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::AlignScrollRange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TRichEdit::NoteViewAtEnd);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TRichEdit::KeepViewAtEnd);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TRichEdit::PrepareView);
+    connect(FLayout, &TPaneLayout::BlockResized, this, &TRichEdit::KeepViewOnItsText);
 }
 
 int TRichEdit::LineCount() const {
@@ -162,49 +169,30 @@ void TRichEdit::ScrollCaret() {
 void TRichEdit::LineScroll(int Lines, int Columns) {
     // Scrolls by whole lines: the line that is now at the top (the one cut, if any) moves by
     // Lines, and the line arrived at is put flush with the top of the view, so the top line is
-    // never shown in part.
+    // never shown in part. Lines passed on the way are counted without being laid out.
     QScrollBar* V = verticalScrollBar();
     TVisualLine Line = VisualLineAt(V->value());
     for (; Lines > 0 && NextVisualLine(Line); --Lines) {
     }
     for (; Lines < 0 && PreviousVisualLine(Line); ++Lines) {
     }
+    FLayout->Lines(Line.Block);
+    MeasureVisualLine(Line);
     V->setValue(std::min(qRound(Line.Top), V->maximum()));
     QScrollBar* H = horizontalScrollBar();
     H->setValue(H->value() + Columns * fontMetrics().averageCharWidth());
 }
 
 TRichEdit::TVisualLine TRichEdit::VisualLineAt(int Y) const {
-    // Half a pixel down, so that a line whose top was rounded up is still the one found.
+    // Half a pixel down, so that a line whose top was rounded up is still the one found. The
+    // paragraph there is found through the heights of those above it; it is not laid out here
+    // when it has not been (its lines are then taken as evenly high).
     const qreal At = Y + 0.5;
-    // The last paragraph whose top is at or above the height: the layout's own hit test would
-    // shape the text and keep the result of every paragraph it touched. The heights asked
-    // about are nearly always close to the end, so the search steps back from the last
-    // paragraph in growing strides, then halves the stretch it found.
-    const QTextDocument* Doc = document();
-    const QAbstractTextDocumentLayout* DocLayout = Doc->documentLayout();
-    auto TopOf = [Doc, DocLayout](int Number) {
-        return DocLayout->blockBoundingRect(Doc->findBlockByNumber(Number)).top();
-    };
-    int High = Doc->blockCount() - 1;
-    int Low = High;
-    for (int Stride = 1; Low > 0 && TopOf(Low) > At; Stride *= 2) {
-        High = Low - 1;
-        Low = std::max(0, Low - Stride);
-    }
-    while (Low < High) {
-        const int Middle = Low + (High - Low + 1) / 2;
-        if (TopOf(Middle) <= At)
-            Low = Middle;
-        else
-            High = Middle - 1;
-    }
-    TVisualLine Line{Doc->findBlockByNumber(Low), 0, 0, 0};
-    const QTextLayout* Layout = Line.Block.layout();
-    const int Count = Layout ? Layout->lineCount() : 0;
-    for (Line.Index = 0; Line.Index < Count; ++Line.Index) {
-        const QTextLine Text = Layout->lineAt(Line.Index);
-        if (At < Layout->position().y() + Text.y() + Text.height() || Line.Index == Count - 1)
+    TVisualLine Line{FLayout->BlockAt(At), 0, 0, 0};
+    const int Count = FLayout->LineCount(Line.Block);
+    for (Line.Index = 0; Line.Index + 1 < Count; ++Line.Index) {
+        MeasureVisualLine(Line);
+        if (At < Line.Top + Line.Height)
             break;
     }
     MeasureVisualLine(Line);
@@ -212,21 +200,21 @@ TRichEdit::TVisualLine TRichEdit::VisualLineAt(int Y) const {
 }
 
 void TRichEdit::MeasureVisualLine(TVisualLine& Line) const {
-    const QTextLayout* Layout = Line.Block.layout();
-    if (Layout && Line.Index < Layout->lineCount()) {
-        const QTextLine Text = Layout->lineAt(Line.Index);
-        Line.Top = Layout->position().y() + Text.y();
+    const qreal BlockTop = FLayout->BlockTop(Line.Block);
+    if (FLayout->IsMeasured(Line.Block)) {
+        const QTextLayout* Lines = FLayout->Lines(Line.Block);
+        Line.Index = std::max(0, std::min(Line.Index, Lines->lineCount() - 1));
+        const QTextLine Text = Lines->lineAt(Line.Index);
+        Line.Top = BlockTop + Text.y();
         Line.Height = Text.height();
     } else {
-        // A block not laid out yet: its top, one line of the pane's font.
-        Line.Top = document()->documentLayout()->blockBoundingRect(Line.Block).top();
-        Line.Height = fontMetrics().lineSpacing();
+        Line.Height = qreal(FLayout->BlockHeight(Line.Block)) / FLayout->LineCount(Line.Block);
+        Line.Top = BlockTop + Line.Index * Line.Height;
     }
 }
 
 bool TRichEdit::NextVisualLine(TVisualLine& Line) const {
-    const QTextLayout* Layout = Line.Block.layout();
-    if (Layout && Line.Index + 1 < Layout->lineCount()) {
+    if (Line.Index + 1 < FLayout->LineCount(Line.Block)) {
         ++Line.Index;
     } else {
         const QTextBlock Next = Line.Block.next();
@@ -247,11 +235,28 @@ bool TRichEdit::PreviousVisualLine(TVisualLine& Line) const {
         if (!Previous.isValid())
             return false;
         Line.Block = Previous;
-        const QTextLayout* Layout = Previous.layout();
-        Line.Index = Layout ? std::max(0, Layout->lineCount() - 1) : 0;
+        Line.Index = FLayout->LineCount(Previous) - 1;
     }
     MeasureVisualLine(Line);
     return true;
+}
+
+void TRichEdit::PrepareView() {
+    if (FPutting || FPreparing)
+        return;
+    const QScopedValueRollback Preparing(FPreparing, true);
+    const int Top = verticalScrollBar()->value();
+    const int Height = viewport()->height();
+    FLayout->Measure(lineWrapMode() == NoWrap ? Top : Top - Height, Top + Height);
+}
+
+void TRichEdit::KeepViewOnItsText(qreal Top, int OldHeight, int NewHeight) {
+    // Lines put in place the view themselves; otherwise a paragraph that begins above the
+    // view's top carries the view along with the text below it.
+    QScrollBar* V = verticalScrollBar();
+    if (FPutting || Top >= V->value())
+        return;
+    V->setValue(V->value() + NewHeight - OldHeight);
 }
 
 void TRichEdit::AlignScrollRange() {

@@ -7,8 +7,10 @@
 // Appending lines never moves the reader: the caret, the selection, the undo history of the
 // user's own edits and the view stay where they are, except that a view showing the end keeps
 // showing it. The pane holds a set number of lines; past it the oldest are dropped from the
-// top in blocks, so memory stays flat over a long session. Lines can also be filled in above
-// the lines appended (a long file shown newest lines first), with the reader left alone too.
+// top, as many as each batch brings beyond the limit, so memory stays flat over a long session
+// and no drop holds the window longer than a batch. Lines can also be filled in above the lines
+// appended (a long file shown newest lines first), with the reader left alone too. The pane's
+// document layout (PaneLayout.h) lays out only what is shown or measured.
 
 #include "pane/PaneUndo.h"
 #include "platform/SysUtils.h"
@@ -23,6 +25,7 @@
 class QIODevice;
 class QMenu;
 class QPrinter;
+class TPaneLayout;
 class TRichEdit;
 
 // ---- Character and paragraph attributes ----
@@ -123,9 +126,9 @@ public:
     // stay as they are. The view stays where it is, unless it shows the end of the pane and
     // nothing is selected (and, for a pane that does not follow while focused, the pane has no
     // focus): then it goes on showing the end. When the pane then holds more than MaxLines()
-    // lines or Capacity() characters, the oldest lines are dropped from the top, with some room
-    // to spare so that this happens once per block of lines; the view, caret and selection stay
-    // on the text they were on, and LinesDropped reports it. The pane reports one change and
+    // lines or Capacity() characters, exactly as many of the oldest lines as it holds beyond
+    // them are dropped from the top; the view, caret and selection stay on the text they were
+    // on, and LinesDropped reports it. The pane reports one change and
     // is modified. A single line longer than Capacity() is refused: the lines before it stay
     // appended, and it throws Exception("RichEdit での行の挿入エラー").
     void AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor = clWindowText,
@@ -173,6 +176,8 @@ public:
     // scroll range; whether it showed the end is taken from where the reader last scrolled it,
     // or where the last append or insertion left it.
     bool ViewAtEnd() const;
+    // The pane's document layout (PaneLayout.h): it lays out only what is shown or measured.
+    TPaneLayout* Layout() const { return FLayout; }
 
     // ---- Selection, find, scrolling (core) ----
     int SelStart() const;
@@ -259,7 +264,8 @@ protected:
 
 private:
     // A line as the pane lays it out (a wrapped paragraph has several), with its top and
-    // height in document pixels, which are the vertical scroll bar's units.
+    // height in document pixels, which are the vertical scroll bar's units. A paragraph not
+    // laid out yet counts as its estimated lines, evenly high.
     struct TVisualLine {
         QTextBlock Block;
         int Index;
@@ -277,6 +283,13 @@ private:
                             const QTextCharFormat& Mark);
     // True when the view follows the newest line through an append or insertion.
     bool FollowsNewLines() const;
+    // Shows the end of the pane, its last lines laid out so that the end is exact.
+    void ShowEnd();
+    // Lays out what the view shows, and in a wrapping pane the screen above it too (where the
+    // keys that move the caret up and a page up go), before it is drawn: a paragraph above the
+    // view that turns out taller or shorter than estimated moves the view with the text.
+    void PrepareView();
+    void KeepViewOnItsText(qreal Top, int OldHeight, int NewHeight);
     // The pane holds no line: an empty document that is not a single empty line appended.
     bool NoLines() const;
     // The view's place noted after the reader or the program scrolled it, and a view that was
@@ -302,6 +315,7 @@ private:
     // refused.
     void LinesPut(const QList<TPaneLine>& Lines, qsizetype Put, int Dropped, bool CaretLineMoved);
 
+    TPaneLayout* FLayout = nullptr;
     int FCapacity;
     int FMaxLines;
     bool FFollowsWhileFocused = true;
@@ -316,6 +330,7 @@ private:
     // putting decides where it goes.
     bool FViewWasAtEnd = true;
     bool FPutting = false;
+    bool FPreparing = false;
     QMenu* FPopupMenu = nullptr;
     TColor FBGColor = clWindow;
     bool FApplyingColors = false; // the palette change is ApplyColors' own

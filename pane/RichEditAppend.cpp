@@ -3,9 +3,9 @@
 // when the pane is full.
 
 #include "gui/Colors.h"
+#include "pane/PaneLayout.h"
 #include "pane/RichEdit.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -17,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// The share of a limit dropped beyond what an append passed. Dropping costs about a
-// microsecond for every line left in the pane (the layout moves each one up) and four for
-// every line dropped: a tenth of the limit at a time keeps that under 10 us per line arrived,
-// with a pause of a quarter second once per 20,000 lines at the default limit (bench_limit).
-constexpr int DropSlackDivisor = 10;
 
 // What an append or insert of a line longer than the pane holds fails with.
 const QString RefusedLineText = QStringLiteral("RichEdit での行の挿入エラー");
@@ -101,9 +95,17 @@ bool TRichEdit::ViewAtEnd() const {
     const QScrollBar* V = verticalScrollBar();
     if (V->value() >= V->maximum())
         return true;
-    const QTextDocument* Doc = document();
-    const qreal LastBottom = Doc->documentLayout()->blockBoundingRect(Doc->lastBlock()).bottom();
+    const QTextBlock Last = document()->lastBlock();
+    const qreal LastBottom = FLayout->BlockTop(Last) + FLayout->BlockHeight(Last);
     return V->value() + viewport()->height() >= qFloor(LastBottom);
+}
+
+void TRichEdit::ShowEnd() {
+    // The last lines are laid out first: the end is then where its lines are drawn, also when
+    // their estimated heights were not theirs.
+    FLayout->MeasureEnd(viewport()->height());
+    QScrollBar* V = verticalScrollBar();
+    V->setValue(V->maximum());
 }
 
 void TRichEdit::AppendLine(const QString& Line) {
@@ -222,7 +224,7 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         Doc->setUndoRedoEnabled(true);
         Doc->setModified(true);
         if (Follow)
-            V->setValue(V->maximum());
+            ShowEnd();
         else if (Dropped > 0)
             V->setValue(DroppedTop);
         else
@@ -235,15 +237,16 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
 }
 
 int TRichEdit::DropOldestLines(bool Following, int& ViewTop, int MaxDrop) {
+    // Exactly as many of the oldest lines as the pane holds beyond its limits go, so a full
+    // pane drops, with each batch, about as many lines as the batch brought: no drop costs
+    // more than an ordinary batch.
     const QTextDocument* Doc = document();
     const int Lines = LineCount();
     const int Chars = TextLength();
-    int Drop = 0;
-    if (Lines > FMaxLines)
-        Drop = Lines - FMaxLines + FMaxLines / DropSlackDivisor;
+    int Drop = std::max(0, Lines - FMaxLines);
     if (Chars > FCapacity) {
         // The first line that begins at or past the characters to drop.
-        const int Excess = Chars - (FCapacity - FCapacity / DropSlackDivisor);
+        const int Excess = Chars - FCapacity;
         const QTextBlock Block = Doc->findBlock(Excess);
         Drop = std::max(Drop, Block.blockNumber() + (Block.position() < Excess ? 1 : 0));
     }
@@ -253,14 +256,13 @@ int TRichEdit::DropOldestLines(bool Following, int& ViewTop, int MaxDrop) {
 
     // The view stays on the line at its top, at the same distance from that line's top,
     // unless that line is dropped too (then the view shows the start).
-    const QAbstractTextDocumentLayout* Layout = Doc->documentLayout();
     QScrollBar* V = verticalScrollBar();
     int TopPosition = -1;
     qreal TopOffset = 0;
     if (!Following) {
         const TVisualLine Top = VisualLineAt(V->value());
         TopPosition = Top.Block.position();
-        TopOffset = V->value() - Layout->blockBoundingRect(Top.Block).top();
+        TopOffset = V->value() - FLayout->BlockTop(Top.Block);
     }
     const QTextBlock FirstKept = Doc->findBlockByNumber(Drop);
     const int Removed = FirstKept.position();
@@ -278,8 +280,7 @@ int TRichEdit::DropOldestLines(bool Following, int& ViewTop, int MaxDrop) {
     FUndo.TextRemovedAtStart(Removed);
     ViewTop = 0;
     if (TopPosition >= Removed)
-        ViewTop = qRound(Layout->blockBoundingRect(Doc->findBlock(TopPosition - Removed)).top() +
-                         TopOffset);
+        ViewTop = qRound(FLayout->BlockTop(Doc->findBlock(TopPosition - Removed)) + TopOffset);
     return Drop;
 }
 

@@ -1,9 +1,9 @@
 // Filling lines in above the lines appended to a pane (a long file shown newest lines first):
 // the reader's caret, selection, undo history and view stay on their text.
 
+#include "pane/PaneLayout.h"
 #include "pane/RichEdit.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -36,9 +36,8 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
     const bool CaretAtStart = !Reader.hasSelection() && Reader.position() == 0;
     // The view keeps the line at its top, at the same distance from that line's top; a cursor
     // on that line's start moves with it when lines go in above.
-    const QAbstractTextDocumentLayout* Layout = Doc->documentLayout();
     const TVisualLine Top = VisualLineAt(V->value());
-    const qreal TopOffset = V->value() - Layout->blockBoundingRect(Top.Block).top();
+    const qreal TopOffset = V->value() - FLayout->BlockTop(Top.Block);
     QTextCursor TopLine(Doc);
     TopLine.setPosition(Top.Block.position());
     int Dropped = 0;
@@ -47,9 +46,11 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         QSignalBlocker Quiet(this);
         Doc->setUndoRedoEnabled(false);
         const QTextCharFormat Mark = MarkFormat(MarkColor, MarkStyle);
+        // Placed inside the edit, the cursor asks nothing of the layout (a paragraph there need
+        // not be laid out).
         QTextCursor Cursor(Doc);
-        Cursor.setPosition(FInsertAt.position());
         Cursor.beginEditBlock();
+        Cursor.setPosition(FInsertAt.position());
         // The point is a line's start unless the user joined that line to the one above.
         if (!Cursor.atBlockStart())
             Cursor.insertBlock();
@@ -72,21 +73,21 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             Inserted.setBlockFormat(QTextBlockFormat());
             Inserted.setBlockCharFormat(QTextCharFormat());
         }
+        // Moved while the edit is open, the point asks nothing of the layout either.
+        FInsertAt.setPosition(End);
         Cursor.endEditBlock();
         if (CaretAtStart)
             RestoreCaret(0, 0);
-        FInsertAt.setPosition(End);
         FUndo.TextInsertedAt(At, End - At);
         if (!Follow)
-            V->setValue(qRound(Layout->blockBoundingRect(Doc->findBlock(TopLine.position())).top() +
-                               TopOffset));
+            V->setValue(qRound(FLayout->BlockTop(Doc->findBlock(TopLine.position())) + TopOffset));
         // Only lines above the point go: the lines below it are newer, and a drop past the
         // point would leave a gap between the lines filled in next and those below.
         Dropped = DropOldestLines(Follow, DroppedTop, Doc->findBlock(End).blockNumber());
         Doc->setUndoRedoEnabled(true);
         Doc->setModified(true);
         if (Follow)
-            V->setValue(V->maximum());
+            ShowEnd();
         else if (Dropped > 0)
             V->setValue(DroppedTop);
         H->setValue(Column);

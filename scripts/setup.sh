@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev libvulkan-dev libxkbcommon-dev
     qt6-gtk-platformtheme qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-    xvfb xauth x11-utils imagemagick
+    xvfb xauth x11-utils imagemagick openbox
     unrtf poppler-utils
     clang-format
     # Fuzzing (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.

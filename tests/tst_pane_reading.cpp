@@ -1,7 +1,7 @@
 // A pane that is read and edited while lines are appended to it: the caret, selection and view
 // stay where the reader put them (a view at the end follows), the user's edits stay undoable,
-// and a full pane drops its oldest lines in blocks while the reader's place moves with its
-// text. Driven with real key and wheel events on a shown pane.
+// and a full pane drops exactly its oldest lines beyond the limit while the reader's place moves
+// with its text. Driven with real key and wheel events on a shown pane.
 
 #include "pane/RichEdit.h"
 
@@ -149,19 +149,18 @@ void TstPaneReading::caretAtTheEndStays() {
     QCOMPARE(Pane->verticalScrollBar()->value(), Top);
 }
 
-// Past its limit the pane drops its oldest lines in one block with room to spare, keeps the
-// newest ones in order, and says how many went.
+// Past its limit the pane drops exactly as many of its oldest lines as it holds beyond it, keeps
+// the newest ones in order, and says how many went.
 void TstPaneReading::fullPaneDropsOldestLines_data() {
     QTest::addColumn<int>("maxLines");
     QTest::addColumn<int>("capacity");
     QTest::addColumn<int>("firstKept"); // after lines 0 … 299 arrived in batches of 50
     QTest::addColumn<int>("drops");
-    // 200 lines: at 250 lines 50 are over, and 20 more go (a tenth of the limit); at 230
-    // lines again 30 and 20.
-    QTest::newRow("line limit") << 200 << 1 << 120 << 2;
+    // 200 lines: at 250 lines the 50 over go, and again at the next 250.
+    QTest::newRow("line limit") << 200 << 1 << 100 << 2;
     QTest::newRow("limit of one line") << 1 << 1 << 299 << 6;
-    // 1000 characters: lines go until 900 are left, from the 3rd batch on.
-    QTest::newRow("character capacity") << 1000 << 1000 << 200 << 4;
+    // 1000 characters: lines go until no more than 1000 are left, from the 3rd batch on.
+    QTest::newRow("character capacity") << 1000 << 1000 << 189 << 4;
 }
 
 void TstPaneReading::fullPaneDropsOldestLines() {
@@ -208,8 +207,8 @@ void TstPaneReading::readerMovesWithDroppedText() {
         Pane->verticalScrollBar()->value() -
         qRound(Pane->document()->documentLayout()->blockBoundingRect(TopBefore.block()).top());
 
-    Append(250, 100); // 350 lines: 80 dropped
-    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 80"));
+    Append(250, 100); // 350 lines: 50 dropped
+    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 50"));
     QCOMPARE(Pane->textCursor().selectedText(), QStringLiteral("200"));
     QCOMPARE(Pane->textCursor().block().text(), QStringLiteral("line 200"));
     const QTextCursor TopAfter = Pane->cursorForPosition(QPoint(2, 2));
@@ -272,9 +271,9 @@ void TstPaneReading::userEditsSurviveAppends() {
     QVERIFY(Pane->CanUndo());
     QVERIFY(Look(70) + Look(71) != LookBefore);
 
-    // 130 lines (129 when two were joined): 40 (39) dropped, so line 70 is now line 30 (31).
+    // 130 lines (129 when two were joined): 30 (29) dropped, so line 70 is now line 40 (41).
     Append(90, 40);
-    const int Dropped = edit == "delete" ? 39 : 40;
+    const int Dropped = edit == "delete" ? 29 : 30;
     QCOMPARE(Pane->Lines().first(), QStringLiteral("line %1").arg(Dropped));
     QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
 
@@ -297,15 +296,15 @@ void TstPaneReading::undoForgetsEditsInDroppedText() {
     Pane->setFocus();
     Pane->SetSelStart(Pane->LineIndex(20));
     QTest::keyClicks(Pane, QStringLiteral("early "));
-    Append(100, 1); // 101 lines: 11 dropped; a separate step from the next edit
+    Append(100, 1); // 101 lines: 1 dropped; a separate step from the next edit
     const int Late = static_cast<int>(Pane->Lines().indexOf(QStringLiteral("line 90")));
     Pane->SetSelStart(Pane->LineIndex(Late));
     QTest::keyClicks(Pane, QStringLiteral("late "));
-    Append(101, 20); // 110 lines: 20 more dropped, "early" with them
-    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 31"));
+    Append(101, 20); // 120 lines: 20 more dropped, "early" with them
+    QCOMPARE(Pane->Lines().first(), QStringLiteral("line 21"));
     QVERIFY(Pane->CanUndo());
     QTest::keyClick(Pane, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Pane->Lines().at(90 - 31), QStringLiteral("line 90"));
+    QCOMPARE(Pane->Lines().at(90 - 21), QStringLiteral("line 90"));
     QVERIFY(!Pane->CanUndo());
 }
 
