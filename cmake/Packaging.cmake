@@ -1,8 +1,9 @@
 # Install rules, the Debian package (CPack) and the tests of what gets installed.
 #
-# `cmake --install` puts the program under bin/, its desktop entry, AppStream data, icons in the
-# hicolor theme, manual page and copyright notice under share/. The Debian package is made
-# from the same rules (scripts/package.sh).
+# `cmake --install` puts the program under bin/, its desktop entry, AppStream data, the glob that
+# types rotated logs, icons in the hicolor theme, manual page and copyright notice under share/.
+# Both Debian packages are made from the same rules: the quick local one by CPack
+# (scripts/package.sh), the source package's through debhelper (debian/, scripts/debian-package.sh).
 
 include(GNUInstallDirs)
 
@@ -13,6 +14,9 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 # until the project has a home of its own (see the comment in the metainfo file).
 set(VANTREL_APP_ID org.example.vantrel)
 set(VANTREL_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+# The changelog and the copyright notice (GPL-3+, machine-readable) are the Debian source
+# package's own, shared by every way of installing.
+set(VANTREL_DEBIAN_DIR ${CMAKE_SOURCE_DIR}/debian)
 # Debian keeps a package's documents under share/doc/<package>, in lower case.
 set(VANTREL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vantrel)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -22,12 +26,13 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # the program so that building the program's target alone is enough to install or package.
 find_program(VANTREL_GZIP gzip REQUIRED)
 set(VANTREL_COMPRESSED)
-foreach(doc vantrel.1 changelog)
+foreach(source ${VANTREL_DATA_DIR}/vantrel.1 ${VANTREL_DEBIAN_DIR}/changelog)
+    get_filename_component(doc ${source} NAME)
     set(out ${CMAKE_BINARY_DIR}/data/${doc}.gz)
     add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E copy ${VANTREL_DATA_DIR}/${doc} ${CMAKE_BINARY_DIR}/data/${doc}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/data/${doc}
         COMMAND ${VANTREL_GZIP} -9nf ${CMAKE_BINARY_DIR}/data/${doc}
-        DEPENDS ${VANTREL_DATA_DIR}/${doc}
+        DEPENDS ${source}
         COMMENT "Compressing ${doc}" VERBATIM)
     list(APPEND VANTREL_COMPRESSED ${out})
 endforeach()
@@ -41,36 +46,51 @@ install(FILES ${VANTREL_DATA_DIR}/${VANTREL_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/icons/hicolor
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# Rotated logs (app.log.1) are typed as logs, which the desktop entry opens.
+install(FILES ${VANTREL_DATA_DIR}/vantrel.mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vantrel.xml)
 install(FILES ${CMAKE_BINARY_DIR}/data/vantrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${VANTREL_DATA_DIR}/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz
+install(FILES ${VANTREL_DEBIAN_DIR}/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz
     DESTINATION ${VANTREL_DOC_DIR})
 
-# ---- Debian package ----
+# ---- Debian package (CPack) ----
+# The fields both packages share are read from debian/control, so that they describe themselves
+# alike: the value of FIELD, its continuation lines joined by newlines without their first blank.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/debian/control)
+file(READ ${CMAKE_SOURCE_DIR}/debian/control VANTREL_CONTROL)
+function(vantrel_control_field field out)
+    if(NOT VANTREL_CONTROL MATCHES "\n${field}:[ \t]*([^\n]*(\n[ \t][^\n]*)*)")
+        message(FATAL_ERROR "debian/control has no field ${field}")
+    endif()
+    string(REGEX REPLACE "\n[ \t]" "\n" value "${CMAKE_MATCH_1}")
+    string(STRIP "${value}" value)
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+# A relation list: one line, without the trailing comma.
+function(vantrel_control_list field out)
+    vantrel_control_field(${field} value)
+    string(REPLACE "\n" " " value "${value}")
+    string(REGEX REPLACE "[ ]*,$" "" value "${value}")
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vantrel team")
-set(CPACK_PACKAGE_CONTACT "Vantrel team <vantrel@example.org>")
+vantrel_control_field(Maintainer CPACK_PACKAGE_CONTACT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+vantrel_control_field(Section CPACK_DEBIAN_PACKAGE_SECTION)
+vantrel_control_field(Priority CPACK_DEBIAN_PACKAGE_PRIORITY)
 # Library dependencies come from dpkg-shlibdeps; what it cannot see (fonts for the Japanese
 # interface, Qt's own Japanese texts) is recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "follow a growing log file and show its new lines as they arrive
-Vantrel follows a text file that another program keeps appending to,
-typically a log, and shows its new lines as they arrive, optionally with
-line numbers and time stamps. A filter hides the lines that contain chosen
-words; highlight keywords are coloured in place and their lines are also
-copied to a second pane.
-.
-Both panes are rich-text editors: search, formatting, saving as plain text
-or RTF, and printing. The user interface is Japanese.")
+vantrel_control_list(Recommends CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+vantrel_control_field(Description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+# The archive's times are SOURCE_DATE_EPOCH when it is set (scripts/check-package.sh sets it
+# from the changelog), so that two builds of one source give the same package.
 include(CPack)
 
 # ---- Tests of the installed data and of the package ----
@@ -93,6 +113,13 @@ vantrel_tool_test(install_appstream appstreamcli validate --no-net --strict --ex
     ${VANTREL_DATA_DIR}/${VANTREL_APP_ID}.metainfo.xml)
 # The committed icons and tool bar images are what scripts/make-images.py draws.
 vantrel_tool_test(install_images python3 ${CMAKE_SOURCE_DIR}/scripts/make-images.py --check)
+# Rotated logs are typed as logs and offered to Vantrel, as the desktop's own MIME lookup sees it.
+vantrel_tool_test(install_mime bash ${CMAKE_SOURCE_DIR}/scripts/check-mime.sh
+    ${VANTREL_DATA_DIR}/vantrel.mime.xml ${VANTREL_DATA_DIR}/vantrel.desktop)
+# The Debian source package: its build dependencies installed, its version the program's, and
+# lintian content with it (the full build is scripts/debian-package.sh).
+vantrel_tool_test(install_debian_source bash ${CMAKE_SOURCE_DIR}/scripts/check-debian-source.sh
+    ${PROJECT_VERSION})
 # Makes the .deb from this build, unpacks it with dpkg -x, checks its files and runs lintian.
 vantrel_tool_test(install_package bash ${CMAKE_SOURCE_DIR}/scripts/check-package.sh
     ${CMAKE_BINARY_DIR})

@@ -15,6 +15,8 @@ PACKAGES=(
     clang libclang-rt-14-dev
     # Installing and packaging: the Debian package and its checks, the images' check.
     dpkg-dev file lintian desktop-file-utils appstream man-db python3
+    # The Debian source package (scripts/debian-package.sh) and the check of the MIME glob.
+    build-essential debhelper shared-mime-info libglib2.0-bin
 )
 
 missing=()
