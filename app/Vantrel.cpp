@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry of Vantrel: the command line, then the application, the main window (which
 // makes its hidden dialogs), and the event loop until the main window closes.
 

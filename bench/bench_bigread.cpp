@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for big pieces of text: a file that grows by many megabytes at once and a single
 // line of many megabytes without a line break, both followed into a real pane. Run each part
 // alone under /usr/bin/time -v to see its peak memory:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding detection on short samples and decoding cost. A corpus of Japanese log lines is
 // written in UTF-8, Shift_JIS (CP932), EUC-JP and ISO-2022-JP; the detector is asked about
 // every run of 1, 5 and 50 consecutive lines and its accuracy printed per encoding and size.

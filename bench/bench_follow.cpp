@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for following a busy log through the real main window, each beside a reference
 // measured in the same run:
 //   - lines per second from a file into the shown panes, beside inserting the same formatted

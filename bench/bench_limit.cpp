@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the pane's line limit:
 //   - the memory a pane takes per line of 80 characters and per character of long lines, which
 //     sizes the default limit (DefMaxLines) and the character bound (Capacity);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the rich-text panes: the cost of one append and the memory a pane needs per
 // line, lines per second from a file into the real panes of the main window with 0 %, 10 %
 // and 100 % keyword lines, and the longest pause of the user-interface event loop while a

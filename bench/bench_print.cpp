@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a large pane to PDF: the time to lay the copy out in pages and draw them, per line,
 // and the size of the PDF. Prints figures; --small for a quick run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search and save on a large pane: F3 and Shift+F3 for a hit near the end, a hit near the top
 // and no hit, and saving the pane as text and as RTF. Prints figures; --small for a quick run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the tail engine: the line splitter alone, lines per second through the whole worker
 // into a recording sink, the hand-off's round trip, and the delay from a write to the line's
 // delivery.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the program's includes point down the layers only. Run by the build (cmake -P)
 # with SOURCE_DIR, and INPUT naming a file that sets LAYERED_FILES (every file of the layered
 # folders) and ENGINE_FILES (the engine library's files). Fails the build with the list of

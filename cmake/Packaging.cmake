@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules, the Debian package (CPack) and the tests of what gets installed.
 #
 # `cmake --install` puts the program under bin/, its desktop entry, AppStream data, the glob that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Commands of the main window: actions kept in action lists, and the menu items and tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: fixed layout, figures filled once at creation.
 
 #include "dialogs/AboutBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The file-open and file-save dialogs of the main window, kept as objects with the settings a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The find dialog: a small modeless, always-on-top window that searches one rich-text pane

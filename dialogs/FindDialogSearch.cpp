@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searches of the find dialog: forward through the pane's own find, backward by a scan of
 // the pane's text, and the keyword history.
 

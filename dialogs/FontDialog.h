@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The font dialog of the font command, in the program's language: face, style, size, colour,

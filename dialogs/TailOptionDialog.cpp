@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of the tail options dialog: three pages of controls at fixed positions.
 
 #include "dialogs/TailOptionDialog.h"

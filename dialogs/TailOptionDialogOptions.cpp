@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Behaviour of the tail options dialog: moving a record into the controls and back, the list
 // buttons, the keyword colour, and showing and closing the dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for comma text, the list form of keywords, filters and flags in the settings file,
 // which users edit by hand. Properties, in each code page:
 // - any list of entries, written as comma text and read back, is the same list;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the line splitter, which cuts whatever bytes a followed file holds into lines.
 // Property: for any text, code page, encoding, line limit and cut into pieces, the lines are
 // those of a simple split of the whole text at once.

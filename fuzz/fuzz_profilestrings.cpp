@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for profile strings, the settings file's format, which users edit by hand.
 // Starting from any file content:
 // - a value written reads back the same (without the blanks around it), also after any other

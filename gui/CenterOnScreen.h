@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Centring a window on its screen: every window of the program that opens in the middle of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test seams for the program's modal user interface, all of one shape and all in one place.

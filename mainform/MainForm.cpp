@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's lifecycle and shared state: creation, first show, file name and caption,
 // the modified mark, hints in the status bar, and the active pane.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Help menu's about box: a new box for every opening, so its figures are fresh.
 
 #include "mainform/MainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table: actions, main menu, pop-up menu and the enabling of the edit commands.
 // The shortcut keys are routed by TShortcutRouter, built here from the menus and action lists.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Document commands on the upper pane: new, save, save as, print, clear, exit, closing, and
 // the save question asked before a dropped file replaces the document.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit and view commands: undo and the clipboard on the active pane or the find dialog's
 // field, the font dialog, word wrap, background colour, always on top, and the lower pane
 // following its newest line.

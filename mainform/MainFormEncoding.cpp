@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoding the followed file is read in: the 文字コード menu, the choice handed to the
 // worker, and status panel 3, which shows the encoding in use.
 

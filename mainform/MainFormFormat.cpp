@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formatting tool bar and caret panel: refreshing them from MainEditor's selection, and
 // the style, size, face, alignment and bullets commands on MainEditor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen tool bar images and the window icon, from the program's resources.
 
 #include "mainform/MainForm.h"

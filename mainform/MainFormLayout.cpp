@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls and their bands: tool bar, ruler, upper pane, splitter, lower
 // pane and status bar, top to bottom.
 

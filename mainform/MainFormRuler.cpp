@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ruler's indent markers: dragging them and storing the indents they are dropped at.
 // The ruler shows 4/3 pixel per point; the text area starts 6 pixels into the pane.
 

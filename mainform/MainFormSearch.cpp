@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search commands of the main window: they hand over to the find dialog.
 
 #include "dialogs/FindDialog.h"

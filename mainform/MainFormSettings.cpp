@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's settings: loaded from the settings file at creation, written back when the
 // window closes, and the command that edits the tail options.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tail sessions: the open and drop commands, the tail commands handed to the session, and
 // the window's side of the session: the document taken up with a new source, the panes the
 // lines go into, and the state shown in status panel 2 and the tail commands.

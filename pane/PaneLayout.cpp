@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panes' document layout: heights kept in the document's block tree, estimates until a
 // paragraph is measured, a bounded cache of measured paragraphs, hit testing and the geometry
 // the editor asks for. Drawing is PaneLayoutDraw.cpp.

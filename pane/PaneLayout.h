@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The panes' document layout. A pane holds up to millions of log lines, of which a few dozen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the paragraphs a paint exposes: each one's background, selections, bullet, text in
 // its runs' formats, and the caret.
 

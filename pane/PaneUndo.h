@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The undo history of the user's own edits in a pane, kept apart from the lines that tailing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The rich-text pane: a QTextEdit offering the operations the program performs on its two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending lines to a pane while a person reads and edits it: the reader's caret, selection,
 // undo history and view stay where they are; a view at the end follows; the oldest lines go
 // when the pane is full.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character and paragraph attributes of the rich-text pane: the selection's and the default
 // text's font, styles, size, colour, character set and pitch; paragraph indents, alignment
 // and bullets; the pane's background colour and formatting rectangle.

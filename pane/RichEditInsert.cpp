@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling lines in above the lines appended to a pane (a long file shown newest lines first):
 // the reader's caret, selection, undo history and view stay on their text.
 

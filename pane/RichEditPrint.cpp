@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the pane as a document: margins, the text laid out at the size the pane shows it,
 // and a footer with the document's name and the page number on every page.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The character encoding of a followed file: its names, its byte-order mark, decoding its bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Decides a followed file's encoding from its own bytes. Qt Core only.

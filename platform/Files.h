@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // File services: existence of a regular file, its last-write time in the packed 32-bit DOS

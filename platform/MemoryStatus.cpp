@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory figures read from the kernel's /proc/meminfo.
 
 #include "platform/MemoryStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A stream that can only be read as it comes: standard input, or a named pipe (FIFO). It has no

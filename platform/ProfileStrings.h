@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Profile strings: named values in sections of an INI-style text file. Sections and keys are

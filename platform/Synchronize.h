@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The hand-off between a worker thread and the user-interface thread: the worker queues a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Thread priority: the seven design priorities as Qt thread priorities, and what those mean for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a benchmark of this checkout beside the same benchmark built on another revision (the
 # reference, main unless given), both built in Release and run one after the other in one real
 # window session under Xvfb with a window manager, so that the two sets of figures are taken

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The quick check of the Debian source package, without building it (scripts/debian-package.sh
 # builds it): the build dependencies in debian/control are installed (so scripts/setup.sh keeps
 # up with them), the changelog names the version CMake builds, and the source package made from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every C++ file of the project is formatted as the committed .clang-format says
 # (Debian 12's clang-format 14; other versions format some constructs differently). Lists the
 # files that differ and exits non-zero; `clang-format -i FILE` formats one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that a program was built with Debian's full hardening. From the ELF file itself:
 # position-independent, stack protector, relocations read-only (RELRO) and bound at start
 # (BIND_NOW). From the build folder's compile_commands.json: every file compiled with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks, as the desktop sees them, that rotated logs are typed as logs and offered to Vantrel:
 # the system's MIME definitions and Vantrel's glob file are built into a scratch database with
 # update-mime-database, the desktop entry registered beside them, then GLib (`gio`, what file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a Debian package of Vantrel: its control fields, the files it installs (unpacked into a
 # scratch root with `dpkg -x`), the installed desktop entry, AppStream data, icons and MIME glob,
 # and lintian, which must report no error and no warning. Given a build folder, it first makes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the RTF Vantrel saves opens right in another reader: builds reader_sample, which
 # saves a sample document through the main window (Japanese, bold, colour, sizes, alignment,
 # bullets, "¥", half-width kana, a form feed), has LibreOffice's headless writer convert it to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the CPack package twice from the same source and checks that the two are byte-equal:
 # scripts/package.sh in two clean copies of the tree in different folders, one after the other,
 # the second under another time zone, locale and umask. On a difference it shows where the

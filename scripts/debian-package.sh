@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, then the Debian source package and its binary packages built as a distribution builds
 # them: the tree's files copied into a clean folder, build/debian/vantrel-<version>/, and
 # `dpkg-buildpackage -us -uc` run there (debhelper: the CMake build with Debian's flags and full

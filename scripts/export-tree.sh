@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the working tree's files into DEST (created), leaving out version control and build
 # folders: a clean tree to build a package from, uncommitted changes included.
 # Usage: bash scripts/export-tree.sh DEST

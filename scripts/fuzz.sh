@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets under fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) and runs each for a fixed time, starting from the seed corpus
 # in fuzz/corpus/<name>/. New inputs go to the build folder, never to the seed corpus.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs lintian as the package checks want it: pedantic tags and notes shown, any error or warning
 # a failure. Prints its findings indented; exits 1 when lintian reports an error or a warning.
 # Usage: bash scripts/lintian-check.sh FILE (a .deb, .dsc or .changes)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Vantrel's images. Pure Python (zlib only), so it runs on any machine with python3.
 
 - resources/images/: the sixteen 16 x 16 tool bar images, each also at twice the resolution

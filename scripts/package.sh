@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, Release build of the program alone with Debian's full hardening flags, then the Debian
 # package made by CPack and checked (its files unpacked with dpkg -x, lintian with no error or
 # warning). The package is left as build/package/vantrel_<version>_<architecture>.deb.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, Release build of the program, then start Vantrel with the arguments given (e.g. a log file).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/screenshot.png: the real program under Xvfb, following a log that receives lines
 # with keywords, so the lower pane shows the keyword lines. Needs xvfb-run and ImageMagick.
 # Usage: bash scripts/screenshot.sh [path to the vantrel binary]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, then everything CI holds: the C++ files' formatting against the committed
 # .clang-format, the Debug build with warnings as errors and the whole test suite, then the test
 # suite once more built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/IntText.h"
 
 bool TryStrToInt(const QByteArray& Text, std::int32_t& Value) {

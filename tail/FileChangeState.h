@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a worker knows of the file it follows from one poll to the next, as `tail -F` keeps a

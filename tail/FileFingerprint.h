@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the tail worker remembers of the bytes it has read, to tell a file rewritten from its

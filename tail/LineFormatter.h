@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What becomes of one decoded line of the followed file: the filter may hide it; otherwise it

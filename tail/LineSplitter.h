@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Cutting text that arrives in pieces into lines, in the followed file's encoding, without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How a tail worker turns the bytes of its file into text: in the encoding the user chose, or

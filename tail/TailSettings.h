@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The keys of "[Tail]" and "[Keyword]" in the settings file: the options record, the encoding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The worker that follows one file, or one stream (standard input, a FIFO), for one tail

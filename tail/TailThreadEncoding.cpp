@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoding the tail worker reads its file in: the user's choice taken over from any
 // thread, the detection from the file's bytes, and the splitter kept in step with both.
 

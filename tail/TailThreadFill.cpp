@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AllOutput: a file longer than a pane holds is shown from where its last pane's worth of lines
 // begins, and a long one shows its newest lines first, so that the end of a big file is in view
 // at once; the lines above them are filled in afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker on a stream (standard input, a FIFO): everything that arrives is cut into lines
 // and handed over like a file's new text, and the end of the stream ends the loop. A stream has
 // no size, time stamp or beginning, so none of the file's change tests apply; the wait between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box's figures: formatting of the total and the load, and fresh figures for every
 // box.
 

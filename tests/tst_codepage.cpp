@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page services with the code page chosen explicitly, so double-byte behaviour is
 // tested on any machine.
 

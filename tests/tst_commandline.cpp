@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, run as the real program without a display: what --help and
 // --version print, the one-line errors of a wrong command line and of a missing display, and
 // their exit statuses. A command line that would open the window ends at the display check,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma text: the list form of keyword, filter and flag lists.
 
 #include "platform/CodePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document commands on a real main window: save as text or RTF under the names the user
 // gives, the save warnings and questions, failing saves, printing to PDF, new and clear.
 

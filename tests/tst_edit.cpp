@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit and view commands of the main window: the clipboard and undo on a pane or on the find
 // dialog's field, the font and colour dialogs, word wrap, always on top, and the lower pane
 // following its newest line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodings of the followed file: byte-order marks, detection on short samples, character
 // boundaries and keyword positions in each encoding, decoding, and ISO-2022-JP's conversion.
 // Texts are written in each encoding with Qt's own converters, so the bytes are the real ones.

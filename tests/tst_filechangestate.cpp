@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The followed file's change state against real files: read whole, changed as writers and
 // rotations change logs, then polled once. What the poll says happened, and where reading goes
 // on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find dialog: forward and backward searches on a real pane, the keyword history, the
 // dialog's layout and the states before the first opening and while hidden.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tail session without a window: a view that records what the session tells it, against
 // real files, FIFOs and standard input followed by a real worker. Hand-offs run while the
 // QTRY_* waits spin the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formatting tool bar, ruler and caret panel of the main window, driven through the
 // controls the user touches.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character and paragraph attributes of a rich-text pane: selection against default text,
 // the style mask, indents, alignment, bullets, background and text margins.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-system helpers of gui/ as the windows use them: every window that opens centred
 // stands in the middle of its screen, and a design face has the same stand-ins in every
 // window. The test runs on one offscreen screen whose origin is not (0, 0), as a monitor right

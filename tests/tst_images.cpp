@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's images: every tool bar image has a drawing of its own at twice the
 // resolution, used on a screen scaled 2x whatever the scale was at start, and the window icon
 // carries the icon theme's drawings at each size.

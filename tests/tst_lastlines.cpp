@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a file's last lines begin and how many lines come before them, checked against the line
 // splitter itself, in single-byte and UTF-16 encodings: the lines from that offset on are exactly
 // the splitter's last lines, and the lines counted before it are exactly the splitter's lines of

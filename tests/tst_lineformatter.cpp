@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line formatter: what becomes of one decoded line (hidden, or the upper pane's line, the
 // lower pane's copy and the keyword's span), with a clock of the test's own; and the rules it
 // is given, as the options make them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line splitter on its own: pieces of text in, lines out, without files or threads.
 
 #include "platform/CodePage.h"

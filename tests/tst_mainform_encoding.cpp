@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The followed file's encoding through the main window, under a UTF-8 system code page: logs in
 // Japanese encodings shown exactly with their keywords marked, the 文字コード menu and the
 // status bar, and the default encoding from the settings file.

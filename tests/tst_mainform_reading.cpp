@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, selecting, copying and searching in the main window while a log is followed, with
 // the real events a user sends (mouse clicks and the wheel on a pane, keys on the focused
 // widget): lines arriving leave the reader's caret, selection and view alone, F3 goes from

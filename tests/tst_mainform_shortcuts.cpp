@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortcut keys as the main window routes them: the focused pane's pop-up menu first, then
 // the main menu (hidden items included), then the actions; a disabled item swallows the key.
 // Every handler is replaced by a recorder, so a case checks which command a key reached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following a stream through the main window: standard input ("-" on the command line) and a
 // FIFO given on the command line, chosen in the open dialog or dropped. Lines arrive with
 // prefixes and keywords; the end of the stream stops the session and says so; stop and resume

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tail sessions driven through the main window with a real file and a real worker: lines
 // arriving with their prefixes, keyword spans in both panes, stop and resume, the start
 // command without a file, a file that cannot be opened, and a worker that ends by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: what a box asks for reaches the hook, and the real box shows the program's
 // captions, focused button and answer.
 

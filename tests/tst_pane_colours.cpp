@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panes' colours as a person sets them: a background never hides the default text, the
 // default text chosen with the font command is both panes' and comes back after a restart,
 // system colours stay system colours and follow the theme, and a keyword is drawn in the

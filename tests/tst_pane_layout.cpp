@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pane's document layout: paragraphs stand, take the caret and answer hit tests exactly
 // where Qt's own rich-text layout puts them (wrapped and unwrapped, with indents, bullets, each
 // alignment, a bigger font); heights are estimated until a paragraph is shown, and the reader's

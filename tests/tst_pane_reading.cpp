@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pane that is read and edited while lines are appended to it: the caret, selection and view
 // stay where the reader put them (a view at the end follows), the user's edits stay undoable,
 // and a full pane drops exactly its oldest lines beyond the limit while the reader's place moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files, waiting for a file to change, the hand-off between threads, the priority mapping and
 // the memory figures.
 

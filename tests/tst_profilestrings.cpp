@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile strings on real files: what a write leaves in the file, what a read gives back, and
 // refused writes.
 

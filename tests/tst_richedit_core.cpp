@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text pane's core: appended lines as plain text, the modified flag, keyword spans
 // marked through formatting, a line longer than the capacity refused, and line and offset
 // arithmetic. What appends leave alone (caret, selection, view, undo) and the line limit are

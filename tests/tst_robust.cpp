@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What people who live in log files throw at the program, driven through the main window with
 // real files and a real worker: binary content, bytes that are not valid text, characters that
 // a rich-text pane would take for a paragraph end, odd file names and files that go away.

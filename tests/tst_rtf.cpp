@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF writer: the control words each format produces, and documents read back by unrtf.
 
 #include "pane/RichEdit.h"

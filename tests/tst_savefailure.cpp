@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that the disk cannot hold, through the window as a person meets them: Ctrl+S of the
 // document and the settings written at close. Each one fails loudly, with the file's name and
 // the system's reason, and leaves the old file byte for byte (or no file where there was none).

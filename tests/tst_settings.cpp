@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the settings file through the main window: what a hand-edited file loads
 // as, what a save leaves in the file, and a save that cannot write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies of the program on one settings file: each reads it at its start and writes it at
 // its close, and neither undoes what the other changed, whichever closes first. A key neither
 // changed keeps what the file holds, a hand edit made while both ran included.

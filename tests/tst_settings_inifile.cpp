@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings-file class: the location search, and the value encodings of its six reads and
 // writes on a real file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the settings file is: beside a portable program, under the XDG configuration folder
 // for an installed one or one whose folder the user cannot write, and the folders a first save
 // creates there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut router on its own, built from a small window of its own (no main window): a
 // pane with a pop-up menu, a text box, a main menu with hidden, disabled and nested items, and
 // two action lists. Each case sends the real key to the focused control and checks which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tail worker and the followed file's encoding: logs written by the test in each encoding
 // and followed under a UTF-8 system code page, keywords and filters matched in them, the
 // user's choice taken up while the worker runs, and a detection that is not sure taken again.

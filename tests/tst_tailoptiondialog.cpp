@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tail options dialog on its own: record → controls → record, the list buttons on both
 // pages, the interval box, the keyword colour and showing the dialog.
 

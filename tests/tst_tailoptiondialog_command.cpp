@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options command of the main window: the dialog edits a copy of the options, OK replaces
 // them, Cancel and the close box change nothing; keywords survive the dialog, the record and
 // the settings file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tail worker against real files written by the test and a real worker thread; hand-offs
 // run while the QTRY_* waits spin the event loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ruler under the tool bar: a panel whose caption (tab-and-bar pairs) draws the scale,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The bar between the two panes. Dragging it shows a hatched line while the mouse moves and

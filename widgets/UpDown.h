@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An up-down spinner attached to a text box: its arrows (and the arrow keys in the box) step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample document that scripts/check-readers.sh hands to other readers: the upper
 // pane of a main window holding Japanese text, bold, colour, sizes, alignment, bullets, "¥",
 // half-width kana and a form feed, saved by the window's own save routine under the name given.

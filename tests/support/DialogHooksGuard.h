@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Puts every dialog hook (gui/DialogHooks.h) back as it was when the guard was made, at the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A settings file of the test's own: every window made while the fixture lives reads and writes
