@@ -56,6 +56,8 @@ QPushButton* Button(const QString& Caption, QWidget* Parent) {
 QListWidget* KeywordList(QWidget* Parent) {
     auto* List = Place(new QListWidget(Parent), 200, 16, 193, 193);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Entries are reordered by dragging them; an entry's kind and look move with it.
+    List->setDragDropMode(QAbstractItemView::InternalMove);
     List->setFont(ListFont());
     return List;
 }
@@ -105,6 +107,7 @@ TfrmTailOption::TfrmTailOption(QWidget* Parent)
     CreateGeneralPage();
     CreateKeywordPage();
     CreateFilterPage();
+    CreateRuleControls();
 
     setTabOrder(btnCancel, btnOk);
     setTabOrder(btnOk, pgcOptions);

@@ -22,6 +22,8 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QListWidgetItem;
+class TKeywordLookDialog;
 
 // A sunken panel that shows a colour value and reports clicks.
 class TColorPanel : public QFrame {
@@ -72,6 +74,8 @@ public:
     void btnAllCheck2Click();
     void btnAllCancel2Click();
     void pnlKwColorClick();
+    // The selected keyword's own look (TailOptionDialogRules.cpp).
+    void btnKeywordLookClick();
 
     QPushButton* btnCancel;
     QPushButton* btnOk;
@@ -124,6 +128,13 @@ public:
     QCheckBox* chkKwUnderline;
     QCheckBox* chkKwItalic;
     QLabel* lbKeyword;
+    // How the selected entry matches, and an entry added next: letter case, whole word,
+    // regular expression. A pattern that does not compile is refused with its reason.
+    QCheckBox* chkKwMatchCase;
+    QCheckBox* chkKwWholeWord;
+    QCheckBox* chkKwRegex;
+    QPushButton* btnKeywordLook;
+    TKeywordLookDialog* dlgKeywordLook = nullptr; // created on first use
 
     // Filter page.
     QWidget* tabOption3;
@@ -136,6 +147,9 @@ public:
     QPushButton* btnAllCheck2;
     QPushButton* btnAllCancel2;
     QLabel* lbFilter;
+    QCheckBox* chkFlMatchCase;
+    QCheckBox* chkFlWholeWord;
+    QCheckBox* chkFlRegex;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -146,6 +160,22 @@ private:
     void CreateGeneralPage();
     void CreateKeywordPage();
     void CreateFilterPage();
+    // Match kinds and looks (TailOptionDialogRules.cpp).
+    void CreateRuleControls();
+    void LoadRules(const TTailOptions& Options);
+    void StoreRules(TTailOptions& Options) const;
+    // Adds the add box's text with Kind; a pattern that does not compile is refused with its
+    // reason and place, and the box keeps the text with the caret at the fault.
+    void AddChecked(QLineEdit* Edit, QListWidget* List, TMatchKind Kind);
+    // A changed kind box: the selected entry takes the kind, unless its pattern would not
+    // compile (then the box goes back).
+    void MatchBoxToggled(QListWidget* List, QCheckBox* Box);
+    // The page's boxes show the selected entry's kind.
+    void ShowSelectedKind(QListWidget* List);
+    // An entry's look in the list (keywords), and a mark on a pattern that cannot be used.
+    void ShowEntry(QListWidgetItem* Item) const;
+    void ShowEntries();
+    TKeywordLook CommonLook() const;
 
     QColor FLastColor; // last colour confirmed in the colour dialog; black at first
 };

@@ -71,6 +71,14 @@ void AddFromEdit(QLineEdit* Edit, QListWidget* List) {
     Edit->clear();
 }
 
+} // namespace
+
+void AddEntriesFromEdit(QLineEdit* Edit, QListWidget* List) {
+    AddFromEdit(Edit, List);
+}
+
+namespace {
+
 // Deletes the selected item and leaves nothing selected: the list would otherwise select the
 // next item, and a second press would delete that one too.
 void RemoveSelected(QListWidget* List) {
@@ -116,6 +124,7 @@ void TfrmTailOption::LoadOptions(const TTailOptions& Options) {
     // Shown within the box's range; a record without a limit of its own shows the default.
     edtMaxLines->setValue(MaxLinesInRange(Options.MaxLines));
     chkHideEmptyLines->setChecked(Options.HideEmptyLines);
+    LoadRules(Options);
 }
 
 void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
@@ -140,6 +149,7 @@ void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
         Options.KeywordStyle |= fsUnderline;
     Options.MaxLines = edtMaxLines->value();
     Options.HideEmptyLines = chkHideEmptyLines->isChecked();
+    StoreRules(Options);
 }
 
 int TfrmTailOption::ShowModal() {
@@ -197,7 +207,8 @@ void TfrmTailOption::btnCancelClick() {
 }
 
 void TfrmTailOption::btnAddKeywordClick() {
-    AddFromEdit(edtKeyword, lstKeywords);
+    AddChecked(edtKeyword, lstKeywords,
+               {chkKwMatchCase->isChecked(), chkKwWholeWord->isChecked(), chkKwRegex->isChecked()});
 }
 
 void TfrmTailOption::btnRemoveKeywordClick() {
@@ -217,7 +228,8 @@ void TfrmTailOption::btnAllCancelClick() {
 }
 
 void TfrmTailOption::btnAddFilterKeywordClick() {
-    AddFromEdit(edtFilterKeyword, lstFilter);
+    AddChecked(edtFilterKeyword, lstFilter,
+               {chkFlMatchCase->isChecked(), chkFlWholeWord->isChecked(), chkFlRegex->isChecked()});
 }
 
 void TfrmTailOption::btnRemoveFilterKeywordClick() {
@@ -253,4 +265,5 @@ void TfrmTailOption::pnlKwColorClick() {
         return;
     FLastColor = Chosen;
     pnlKwColor->SetColor(QColorToColor(Chosen));
+    ShowEntries();
 }

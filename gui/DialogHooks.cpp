@@ -12,6 +12,7 @@ TDialogHook<bool(TFontDialog& Dialog)> FontDialog;
 TDialogHook<bool(QColor& Color)> ColorDialog;
 TDialogHook<bool(QPrinter& Printer)> PrintDialog;
 TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
+TDialogHook<int(TKeywordLookDialog& Dialog)> KeywordLookDialog;
 TDialogHook<int(TAboutBox& Box)> AboutBox;
 
 namespace {
@@ -26,8 +27,8 @@ template <typename THook> std::function<void()> Keep(THook& Hook) {
 std::function<void()> Save() {
     // Every hook above, so that a guard puts back all of them.
     std::vector<std::function<void()>> Restores{
-        Keep(MessageDlg),  Keep(FileDialog),       Keep(FontDialog), Keep(ColorDialog),
-        Keep(PrintDialog), Keep(TailOptionDialog), Keep(AboutBox)};
+        Keep(MessageDlg),  Keep(FileDialog),       Keep(FontDialog),        Keep(ColorDialog),
+        Keep(PrintDialog), Keep(TailOptionDialog), Keep(KeywordLookDialog), Keep(AboutBox)};
     return [Restores = std::move(Restores)] {
         for (const auto& Restore : Restores)
             Restore();

@@ -22,6 +22,7 @@ class TAboutBox;
 class TFileDialog;
 class TFontDialog;
 class TfrmTailOption;
+class TKeywordLookDialog;
 
 template <typename TSignature> class TDialogHook;
 
@@ -69,6 +70,9 @@ extern TDialogHook<bool(QPrinter& Printer)> PrintDialog;
 // TfrmTailOption::ShowModal: gets the dialog loaded with the options, returns the modal
 // result (QDialog::Accepted for OK).
 extern TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
+// TKeywordLookDialog::ShowModal: gets the dialog loaded with a keyword's look, returns the
+// modal result.
+extern TDialogHook<int(TKeywordLookDialog& Dialog)> KeywordLookDialog;
 // TAboutBox::ShowModal: gets the filled box, returns the modal result.
 extern TDialogHook<int(TAboutBox& Box)> AboutBox;
 

@@ -55,9 +55,9 @@ public:
     const TFollowSession& Session() const { return FSession; }
     // The options the next tail session starts with.
     const TTailOptions& TailOptions() const { return FSession.TailOptions(); }
-    // Replaces the options as the options dialog does: they take effect at the next start,
-    // never in a running worker.
-    void SetTailOptions(const TTailOptions& Options) { FSession.SetTailOptions(Options); }
+    // Replaces the options as the options dialog does: they apply at once to the running
+    // session (the lines read from now on) and to the next start.
+    void SetTailOptions(const TTailOptions& Options);
     // The running worker; null while no session runs.
     const TTailThread* TailThread() const { return FSession.TailThread(); }
     // Replaces the program's command line, whose first argument FormShow follows.
@@ -111,6 +111,16 @@ public:
     // The settings as the window holds them now, as the settings file keeps them.
     TSettingsValues CurrentSettings() const;
     void miTailOptionsClick(QObject* Sender);
+
+    // ---- Highlight rules (MainFormHighlight.cpp) ----
+    // 表示 → ANSI カラーを表示: the log's colours shown or not, from the lines read from now on.
+    void miAnsiColorsClick(QObject* Sender);
+    // F4, Shift+F4: the next or previous keyword line of the upper pane, selected.
+    void SearchNextKeywordExecute(QObject* Sender);
+    void SearchPrevKeywordExecute(QObject* Sender);
+    // The lower pane's line at its caret: its line in the upper pane, selected; the status bar
+    // says so when that line is gone.
+    void GoToSourceLineExecute(QObject* Sender);
 
     // ---- Search ----
     void SearchFindExecute(QObject* Sender);
@@ -202,6 +212,14 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateEncodingMenu();
+    void CreateHighlightActions();
+    void CreateHighlightMenus(QMenu* ViewMenu);
+    // The options' state in the window: the ANSI item's check and the note on patterns that
+    // cannot be used.
+    void ShowHighlightOptions();
+    // A note in the status bar's last panel (empty: none).
+    void ShowNote(const QString& Text);
+    void MoveToKeywordLine(int Step);
     void BindEvents();
     TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
                        const QString& Caption, const QKeySequence& Key, int Image,
@@ -301,6 +319,9 @@ private:
     TAction* SearchFindNext = nullptr;
     TAction* SearchFindPrev = nullptr;
     TAction* SearchReplace = nullptr;
+    TAction* SearchNextKeyword = nullptr;
+    TAction* SearchPrevKeyword = nullptr;
+    TAction* GoToSourceLine = nullptr;
 
     // The menus. Separators are named items of their menus (N1 …), never read again.
     QMenuBar* MainMenu = nullptr;
@@ -337,6 +358,11 @@ private:
     TAction* miFindNext = nullptr;
     TAction* miFindPrev = nullptr;
     TAction* miReplace = nullptr;
+    TAction* miNextKeyword = nullptr;
+    TAction* miPrevKeyword = nullptr;
+    TAction* miGoToSourceLine = nullptr;
+    QMenu* ViewMenu = nullptr;
+    TAction* miAnsiColors = nullptr;
     QMenu* ToolMenu = nullptr;
     TAction* miTailOptions = nullptr;
     TAction* B1 = nullptr;
@@ -350,6 +376,7 @@ private:
     TAction* pmCopy = nullptr;
     TAction* pmPaste = nullptr;
     TAction* pmFont = nullptr;
+    TAction* pmGoToSourceLine = nullptr;
 
     // ---- State ----
     // The program's command line (arguments after the program name); FormShow follows the
@@ -367,6 +394,8 @@ private:
     TFollowSession FSession{*this};
     // Panel 2 says that a pane dropped old lines in the running session.
     bool FDropNoted = false;
+    // The serial number of the last followed line put into the panes (TPaneLine::Tag).
+    int FLineSerial = 0;
     // Formatting tool bar and ruler state.
     bool FRefreshing = false;
     int FMarkerGrabOffset = 0;

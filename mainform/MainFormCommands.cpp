@@ -136,6 +136,7 @@ void TMainForm::CreateActions() {
         NewAction(ActionList3, QStringLiteral("SearchReplace"), QString(),
                   QStringLiteral("置換(&R)"), Ctrl(Qt::Key_R), -1,
                   QStringLiteral("置換|指定した文字列を他の文字列で置き換えます。"), nullptr);
+    CreateHighlightActions();
 }
 
 void TMainForm::CreateMenus() {
@@ -195,6 +196,8 @@ void TMainForm::CreateMenus() {
                      HANDLER(miWordWarpClick));
     miWordWarp->setCheckable(true);
 
+    ViewMenu = Menu(QStringLiteral("ViewMenu"), QStringLiteral("表示(&V)"));
+
     Find = Menu(QStringLiteral("Find"), QStringLiteral("検索(&S)"));
     miFind = NewItem(Find, QStringLiteral("miFind"), SearchFind);
     NewSeparator(Find, QStringLiteral("N21"));
@@ -230,8 +233,9 @@ void TMainForm::CreateMenus() {
     pmPaste = NewItem(PopupMenu, QStringLiteral("pmPaste"), EditPasteCmd);
     NewSeparator(PopupMenu, QStringLiteral("N11"));
     pmFont = NewItem(PopupMenu, QStringLiteral("pmFont"), EditFontCmd);
+    CreateHighlightMenus(ViewMenu);
 
-    for (QMenu* M : {FileMenu, EditMenu, Find, ToolMenu, HelpMenu, PopupMenu}) {
+    for (QMenu* M : {FileMenu, EditMenu, ViewMenu, Find, ToolMenu, HelpMenu, PopupMenu}) {
         // Highlighting a menu item shows its long hint in the status bar.
         connect(M, &QMenu::hovered, this, [this](QAction* Item) { ShowHint(Item->statusTip()); });
         connect(M, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
@@ -246,6 +250,8 @@ void TMainForm::BindEvents() {
     connect(SubEditor, &TRichEdit::Change, this,
             [this] { RunGuarded([this] { SubEditorChange(SubEditor); }); });
     connect(SubEditor, &TRichEdit::Enter, this, [this] { SubEditorEnter(SubEditor); });
+    connect(SubEditor, &TRichEdit::LineActivated, this,
+            [this] { RunGuarded([this] { GoToSourceLineExecute(SubEditor); }); });
     for (TRichEdit* Pane : {MainEditor, SubEditor})
         connect(Pane, &TRichEdit::LinesDropped, this, [this, Pane] { RichEditLinesDropped(Pane); });
 

@@ -88,6 +88,8 @@ void TMainForm::CreateControls() {
     StatusBar->AddPanel(StatusBar->fontMetrics().horizontalAdvance(STailingDropped) + 12,
                         Qt::AlignLeft);
     StatusBar->AddPanel(150, Qt::AlignLeft);
+    // Notes of the highlight commands and of patterns that cannot be used run to the right edge.
+    StatusBar->AddPanel(150, Qt::AlignLeft);
 
     Bands->addWidget(StandardToolBar);
     Bands->addWidget(Ruler);

@@ -17,11 +17,13 @@ void TMainForm::LoadSettings() {
     if (!platform::FileExists(Name)) {
         // First run: the options the file would give for missing keys; panes as laid out.
         FSession.SetSettings(DefaultTailSettings());
+        ShowHighlightOptions();
         FSettingsBaseline = CurrentSettings();
         return;
     }
     const TIniFileEx Ini(Name);
     FSession.SetSettings(ReadTailSettings(Ini));
+    ShowHighlightOptions();
 
     MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
     TTextAttributes Default = MainEditor->DefAttributes();
@@ -59,8 +61,9 @@ void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
     frmTailOption->LoadOptions(FSession.TailOptions());
     if (frmTailOption->ShowModal() != QDialog::Accepted)
         return;
-    // Replaces the options as a whole; a running worker keeps its own copy until the next start.
+    // Replaces the options as a whole; they apply at once to the running session, so that no
+    // line is lost by changing a keyword.
     TTailOptions Options;
     frmTailOption->StoreOptions(Options);
-    FSession.SetTailOptions(Options);
+    SetTailOptions(Options);
 }

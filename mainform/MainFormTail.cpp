@@ -103,25 +103,28 @@ void TMainForm::ShowState(TFollowState State) {
 }
 
 void TMainForm::AddLines(const TTailBatch& Batch) {
-    // The worker hands over text with the keyword's offsets in the pane's own unit; the
-    // prefix is the same length in both copies of a line.
-    auto PaneLine = [](const QString& Line, int KeywordStart, int KeywordLen) {
-        TPaneLine Result{PaneLineText(Line)};
-        if (KeywordLen > 0) {
-            Result.MarkStart = KeywordStart;
-            Result.MarkLength = KeywordLen;
-        }
-        return Result;
-    };
+    // The worker hands over text with its spans' offsets in the pane's own unit; the prefix is
+    // the same length in both copies of a line. Each line is tagged with a serial number, the
+    // lower pane's copy with its upper line's, so that the copy leads back to it whatever
+    // either pane dropped since; the lowest bit marks a keyword line.
     QList<TPaneLine> Main;
     QList<TPaneLine> Sub;
     Main.reserve(Batch.Lines.size());
     for (const TTailLine& Line : Batch.Lines) {
         const bool Keyword = !Line.SubLine.isEmpty();
-        Main.append(PaneLine(Line.MainLine, Keyword ? Line.KeywordStart : 0,
-                             Keyword ? Line.KeywordLen : 0));
-        if (Keyword)
-            Sub.append(PaneLine(Line.SubLine, Line.KeywordStart, Line.KeywordLen));
+        FLineSerial = (FLineSerial + 1) & 0x3FFFFFFF;
+        const int Tag = (FLineSerial << 1) | (Keyword ? 1 : 0);
+        TPaneLine Upper{PaneLineText(Line.MainLine)};
+        Upper.Tag = Tag;
+        if (!Line.Colors.isEmpty() || Keyword)
+            Upper.Spans = MainEditor->LineSpans(Line.Colors, Line.Marks);
+        Main.append(std::move(Upper));
+        if (Keyword) {
+            TPaneLine Lower{PaneLineText(Line.SubLine)};
+            Lower.Tag = Tag;
+            Lower.Spans = SubEditor->LineSpans(Line.Colors, Line.Marks);
+            Sub.append(std::move(Lower));
+        }
     }
     // As if the lines came one at a time, the batch ends at the first line a pane refuses (one
     // longer than the pane holds; a full pane drops old lines instead): the upper pane's line,
@@ -142,16 +145,17 @@ void TMainForm::AddLines(const TTailBatch& Batch) {
             MainCount = I + 1;
             SubCount = J - 1;
             Refusing = SubEditor;
-            Main[I].MarkLength = 0; // marked only once its copy is in
+            // Marked only once its copy is in.
+            Main[I].Spans = MainEditor->LineSpans(Batch.Lines.at(I).Colors, {});
         }
     }
     // Lines of the file above those shown so far go in above them (AllOutput shows a long
     // file's newest lines first).
     auto Put = [&Batch](TRichEdit* Pane, const QList<TPaneLine>& Lines) {
         if (Batch.Before)
-            Pane->InsertLines(Lines, Batch.KeywordColor, Batch.KeywordStyle);
+            Pane->InsertLines(Lines);
         else
-            Pane->AppendLines(Lines, Batch.KeywordColor, Batch.KeywordStyle);
+            Pane->AppendLines(Lines);
     };
     if (Refusing == MainEditor) {
         Put(SubEditor, Sub.first(SubCount));

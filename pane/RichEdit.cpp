@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -293,10 +294,24 @@ void TRichEdit::focusInEvent(QFocusEvent* Event) {
 }
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* Event) {
+    // A right click with nothing selected puts the caret where it was made, so that the menu's
+    // commands act on that line.
+    if (Event->reason() == QContextMenuEvent::Mouse && !textCursor().hasSelection())
+        setTextCursor(cursorForPosition(Event->pos()));
     if (FPopupMenu)
         FPopupMenu->exec(Event->globalPos());
     else
         QTextEdit::contextMenuEvent(Event);
+}
+
+void TRichEdit::mouseDoubleClickEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton && (Event->modifiers() & Qt::ControlModifier)) {
+        setTextCursor(cursorForPosition(Event->position().toPoint()));
+        Event->accept();
+        emit LineActivated();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(Event);
 }
 
 void TRichEdit::dragEnterEvent(QDragEnterEvent* Event) {

@@ -16,12 +16,14 @@
 #include "pane/PaneUndo.h"
 #include "platform/SysUtils.h"
 #include "settings/SettingsDefaults.h"
+#include "tail/LineFormatter.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <climits>
+#include <functional>
 
 class QIODevice;
 class QMenu;
@@ -104,12 +106,24 @@ private:
     TRichEdit* FPane;
 };
 
+// Characters of a line in a format of their own.
+struct TPaneSpan {
+    int Start = 0;
+    int Length = 0;
+    QTextCharFormat Format{};
+};
+
 // A line to append, with a span to mark in the keyword look: MarkStart and MarkLength count in
-// the pane's units within Text; no span when MarkLength is 0.
+// the pane's units within Text; no span when MarkLength is 0. Spans, when there are any, give
+// the line's formats instead (sorted, not overlapping; the rest of the line is plain).
 struct TPaneLine {
     QString Text;
     int MarkStart = 0;
     int MarkLength = 0;
+    QList<TPaneSpan> Spans{};
+    // A number the program gives the line, found again with LineTag and FindLine; -1 for none
+    // (as a line typed by the user has).
+    int Tag = -1;
 };
 
 class TRichEdit : public QTextEdit {
@@ -179,6 +193,25 @@ public:
     bool ViewAtEnd() const;
     // The pane's document layout (PaneLayout.h): it lays out only what is shown or measured.
     TPaneLayout* Layout() const { return FLayout; }
+
+    // The formats of a followed line (RichEditLooks.cpp): the colours and styles its log's
+    // escape sequences gave it (Colors; the sixteen named colours in shades that read on this
+    // pane's background), and every keyword match over them in its keyword's look (Marks).
+    QList<TPaneSpan> LineSpans(const QList<TAnsiRun>& Colors,
+                               const QList<TKeywordSpan>& Marks) const;
+    // The colour of an ANSI colour on this pane, as text (Text) or as background.
+    QColor AnsiColor(const TAnsiColor& Color, bool Text) const;
+    // The format a keyword look gives its matches (the common look of a keyword too).
+    static QTextCharFormat LookFormat(const TKeywordLook& Look);
+
+    // ---- Lines by their tags (RichEditAppend.cpp) ----
+    // The tag of line Line (0-based), -1 when it has none or there is no such line.
+    int LineTag(int Line) const;
+    // The first line from From on (Step 1) or back (Step -1), From included, with a tag that
+    // passes Test; -1 when there is none.
+    int FindLine(int From, int Step, const std::function<bool(int)>& Test) const;
+    // Selects line Line whole (without its line end) and scrolls it into view.
+    void SelectLine(int Line);
 
     // ---- Selection, find, scrolling (core) ----
     int SelStart() const;
@@ -250,6 +283,9 @@ signals:
     void SelectionChange();
     // Count lines were dropped from the top to keep the pane within its limits.
     void LinesDropped(int Count);
+    // A double-click with Ctrl put the caret on a line (the editor's own double-click selects
+    // a word; with Ctrl, the line is acted on instead).
+    void LineActivated();
 
 protected:
     void changeEvent(QEvent* Event) override;
@@ -257,6 +293,7 @@ protected:
     // The undo key undoes through the pane's own history (Undo), not the document's.
     void keyPressEvent(QKeyEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
     // Dragged files are not text for the pane: the drag is left to the window around it,
     // which opens them. Text dragged in or within the pane is inserted or moved as usual.
     void dragEnterEvent(QDragEnterEvent* Event) override;

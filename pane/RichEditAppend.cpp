@@ -40,6 +40,22 @@ QTextCharFormat TRichEdit::MarkFormat(TColor Color, TFontStyles Style) {
 
 void TRichEdit::PutLineText(QTextCursor& Cursor, const TPaneLine& Line,
                             const QTextCharFormat& Mark) {
+    if (!Line.Spans.isEmpty()) {
+        const int Size = static_cast<int>(Line.Text.size());
+        int At = 0;
+        for (const TPaneSpan& Span : Line.Spans) {
+            const int Start = std::clamp(Span.Start, At, Size);
+            const int End = std::clamp(Span.Start + Span.Length, Start, Size);
+            if (Start > At)
+                Cursor.insertText(Line.Text.mid(At, Start - At), QTextCharFormat());
+            if (End > Start)
+                Cursor.insertText(Line.Text.mid(Start, End - Start), Span.Format);
+            At = End;
+        }
+        if (At < Size)
+            Cursor.insertText(Line.Text.mid(At), QTextCharFormat());
+        return;
+    }
     const int Start = std::clamp(Line.MarkStart, 0, static_cast<int>(Line.Text.size()));
     const int Length = std::clamp(Line.MarkLength, 0, static_cast<int>(Line.Text.size()) - Start);
     if (Length == 0) {
@@ -206,6 +222,7 @@ void TRichEdit::AppendLines(const QList<TPaneLine>& Lines, TColor MarkColor,
             else
                 Cursor.setCharFormat(QTextCharFormat());
             PutLineText(Cursor, Lines.at(I), Mark);
+            Cursor.block().setUserState(Lines.at(I).Tag);
         }
         // The append and the drop are two edits: each tells the layout of a small change at
         // one end, so that the lines between are moved rather than laid out again.
@@ -312,4 +329,27 @@ void TRichEdit::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QTextEdit::keyPressEvent(Event);
+}
+
+int TRichEdit::LineTag(int Line) const {
+    const QTextBlock Block = document()->findBlockByNumber(Line);
+    return Block.isValid() ? Block.userState() : -1;
+}
+
+int TRichEdit::FindLine(int From, int Step, const std::function<bool(int)>& Test) const {
+    for (QTextBlock Block = document()->findBlockByNumber(From); Block.isValid();
+         Block = Step > 0 ? Block.next() : Block.previous())
+        if (Block.userState() >= 0 && Test(Block.userState()))
+            return Block.blockNumber();
+    return -1;
+}
+
+void TRichEdit::SelectLine(int Line) {
+    const QTextBlock Block = document()->findBlockByNumber(Line);
+    if (!Block.isValid())
+        return;
+    QTextCursor Cursor(Block);
+    Cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
+    ensureCursorVisible();
 }

@@ -62,9 +62,13 @@ void TRichEdit::InsertLines(const QList<TPaneLine>& Lines, TColor MarkColor,
         const QTextBlock Below = Cursor.block();
         const QTextBlockFormat BelowFormat = Below.blockFormat();
         const QTextCharFormat BelowCharFormat = Below.charFormat();
+        const int BelowTag = Below.userState();
         for (qsizetype I = 0; I < Count; ++I) {
             PutLineText(Cursor, Lines.at(I), Mark);
             Cursor.insertBlock(BelowFormat, BelowCharFormat);
+            // The break makes the inserted line a paragraph of its own: each takes its tag.
+            Cursor.block().previous().setUserState(Lines.at(I).Tag);
+            Cursor.block().setUserState(BelowTag);
         }
         const int End = Cursor.position();
         if (BelowFormat != QTextBlockFormat() || BelowCharFormat != QTextCharFormat()) {

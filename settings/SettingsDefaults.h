@@ -15,6 +15,8 @@ constexpr std::int32_t DefSleepTime = 1000;
 constexpr std::int32_t DefPriority = 3;
 constexpr TColor DefKeywordColor = clRed;
 constexpr bool DefKeywordBold = true;
+// ANSI colour sequences of the log are shown as colours.
+constexpr bool DefAnsiColors = true;
 
 // Most lines a pane holds ([Tail] MaxLines), and how many of a file's last lines AllOutput
 // shows: two full panes of 80-character lines stay within a few hundred megabytes (bench_limit

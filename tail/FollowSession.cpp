@@ -26,6 +26,12 @@ void TFollowSession::SetSettings(const TTailSettings& Settings) {
     FLastFolder = Settings.LastFolder;
 }
 
+void TFollowSession::SetTailOptions(const TTailOptions& Options) {
+    FTailOptions = Options;
+    if (FTailThread)
+        FTailThread->ApplyOptions(Options);
+}
+
 bool TFollowSession::IsFollowedFile(const QString& Name) const {
     const QString Followed = TailFileName();
     if (Followed.isEmpty())

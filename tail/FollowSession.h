@@ -59,9 +59,13 @@ public:
     // encoding the choice for the file followed next.
     TTailSettings Settings() const;
     void SetSettings(const TTailSettings& Settings);
-    // The options the next start uses; a running worker keeps its own copy.
+    // The options the next start uses.
     const TTailOptions& TailOptions() const { return FTailOptions; }
-    void SetTailOptions(const TTailOptions& Options) { FTailOptions = Options; }
+    // Replaces the options of the next start and applies them to the running worker at once:
+    // the lines read from now on follow the new line rules (filter and keyword lists, looks,
+    // match kinds, prefixes, ANSI colours), change tests, interval and priority; numbering
+    // goes on and no line is lost. AllOutput and the line limit apply at the next start.
+    void SetTailOptions(const TTailOptions& Options);
     platform::TEncoding DefaultEncoding() const { return FDefaultEncoding; }
     // The folder of the last file followed, in this run or an earlier one; empty while none is
     // known.

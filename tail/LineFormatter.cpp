@@ -15,15 +15,38 @@
 
 namespace {
 
-// The checked, non-empty entries of a comma-text list, as text.
-QStringList ActiveEntries(const QByteArray& List, const std::array<bool, MaxKeywordFlags>& Flags) {
-    QStringList Result;
+// Calls Take with the index and text of each checked, non-empty entry of a comma-text list.
+template <typename F>
+void ForActiveEntries(const QByteArray& List, const std::array<bool, MaxKeywordFlags>& Flags,
+                      F Take) {
     const QList<QByteArray> Entries = CommaTextToList(List);
     // Only the first 256 entries can be checked; later ones are never looked at.
     for (qsizetype I = 0; I < std::min<qsizetype>(Entries.size(), MaxKeywordFlags); ++I)
         if (Flags[static_cast<size_t>(I)] && !Entries.at(I).isEmpty())
-            Result.append(platform::AnsiToDisplay(Entries.at(I)));
-    return Result;
+            Take(I, platform::AnsiToDisplay(Entries.at(I)));
+}
+
+// Takes the characters of Span not yet covered by Spans (sorted, not overlapping) into it.
+void AddUncovered(QList<TKeywordSpan>& Spans, TKeywordSpan Span) {
+    qsizetype I = 0;
+    while (Span.Length > 0) {
+        while (I < Spans.size() && Spans.at(I).Start + Spans.at(I).Length <= Span.Start)
+            ++I;
+        const int End = Span.Start + Span.Length;
+        if (I == Spans.size() || Spans.at(I).Start >= End) {
+            Spans.insert(I, Span);
+            return;
+        }
+        const TKeywordSpan& Taken = Spans.at(I);
+        if (Taken.Start > Span.Start) {
+            TKeywordSpan Before = Span;
+            Before.Length = Taken.Start - Span.Start;
+            Spans.insert(I++, Before);
+        }
+        const int TakenEnd = Spans.at(I).Start + Spans.at(I).Length;
+        Span.Length = std::max(0, End - TakenEnd);
+        Span.Start = TakenEnd;
+    }
 }
 
 } // namespace
@@ -35,10 +58,48 @@ TLineRules LineRulesFrom(const TTailOptions& Options) {
     Rules.UseKeyword = Options.UseKeyword;
     Rules.UseFilter = Options.UseFilter;
     Rules.HideEmptyLines = Options.HideEmptyLines;
-    Rules.Keywords = ActiveEntries(Options.Keywords, Options.KeywordFlags);
-    Rules.Filters = ActiveEntries(Options.Filter, Options.FilterFlags);
-    Rules.KeywordColor = Options.KeywordColor;
-    Rules.KeywordStyle = Options.KeywordStyle;
+    Rules.AnsiColors = Options.AnsiColors;
+    TKeywordLook Common;
+    Common.Own = true;
+    Common.Color = Options.KeywordColor;
+    Common.Background = clNone;
+    Common.Style = Options.KeywordStyle;
+    // A pattern that does not compile is never used; it is named so that the window can say so.
+    ForActiveEntries(Options.Keywords, Options.KeywordFlags, [&](qsizetype I, const QString& Text) {
+        TMatchRule Match(Text, Options.KeywordMatchAt(I));
+        if (!Match.IsValid()) {
+            Rules.BadPatterns
+                << QStringLiteral("キーワード %1: %2").arg(I + 1).arg(Match.ErrorText());
+            return;
+        }
+        const TKeywordLook Own = Options.KeywordLookAt(I);
+        Rules.Keywords.append({std::move(Match), Own.Own ? Own : Common});
+    });
+    ForActiveEntries(Options.Filter, Options.FilterFlags, [&](qsizetype I, const QString& Text) {
+        TMatchRule Match(Text, Options.FilterMatchAt(I));
+        if (!Match.IsValid()) {
+            Rules.BadPatterns
+                << QStringLiteral("フィルタ %1: %2").arg(I + 1).arg(Match.ErrorText());
+            return;
+        }
+        Rules.Filters.append(std::move(Match));
+    });
+    // Most lines match no entry: one scan of a joined expression finds them, when more than
+    // one entry or a regular expression would otherwise be tried.
+    QList<const TMatchRule*> Keywords;
+    for (const TKeywordRule& Rule : Rules.Keywords)
+        Keywords << &Rule.Match;
+    QList<const TMatchRule*> Filters;
+    for (const TMatchRule& Rule : Rules.Filters)
+        Filters << &Rule;
+    auto WorthAGate = [](const QList<const TMatchRule*>& List) {
+        return List.size() > 4 || std::any_of(List.begin(), List.end(),
+                                              [](const TMatchRule* R) { return R->Kind().Regex; });
+    };
+    if (WorthAGate(Keywords))
+        Rules.KeywordGate = MatchGate(Keywords);
+    if (WorthAGate(Filters))
+        Rules.FilterGate = MatchGate(Filters);
     return Rules;
 }
 
@@ -55,7 +116,8 @@ void TLineFormatter::SetClock(TClock Now) {
     FNow = std::move(Now);
 }
 
-bool TLineFormatter::Format(const QString& Text, std::int64_t Number, TTailLine& Line) const {
+bool TLineFormatter::Format(const QString& Text, std::int64_t Number, TTailLine& Line,
+                            const QList<TAnsiRun>& Colors) const {
     const TLineRules& Rules = *FRules;
     if (Rules.UseFilter && !PassFilter(Text))
         return false;
@@ -64,15 +126,25 @@ bool TLineFormatter::Format(const QString& Text, std::int64_t Number, TTailLine&
         return false;
     Line.MainLine = FormatLine(Text, Number);
     Line.SubLine.clear();
-    Line.KeywordStart = 0;
-    Line.KeywordLen = 0;
-    int Pos = 0;
-    int Len = 0;
-    if (Rules.UseKeyword && CheckKeyword(Text, Pos, Len)) {
-        Line.SubLine = FormatLine(Text, Number);
-        // The keyword's offset in the displayed line: past the prefix.
-        Line.KeywordStart = static_cast<int>(Line.SubLine.size() - Text.size()) + Pos;
-        Line.KeywordLen = Len;
+    Line.Marks.clear();
+    Line.Colors.clear();
+    Line.Number = Number;
+    // Offsets in the displayed line lie past the prefix.
+    const int Prefix = static_cast<int>(Line.MainLine.size() - Text.size());
+    if (Rules.AnsiColors && !Colors.isEmpty()) {
+        Line.Colors = Colors;
+        if (Prefix > 0)
+            for (TAnsiRun& Run : Line.Colors)
+                Run.Start += Prefix;
+    }
+    if (Rules.UseKeyword) {
+        Line.Marks = KeywordSpans(Text);
+        if (!Line.Marks.isEmpty()) {
+            Line.SubLine = FormatLine(Text, Number);
+            if (Prefix > 0)
+                for (TKeywordSpan& Span : Line.Marks)
+                    Span.Start += Prefix;
+        }
     }
     return true;
 }
@@ -99,26 +171,25 @@ QString TLineFormatter::FormatLine(const QString& Text, std::int64_t Number) con
 }
 
 bool TLineFormatter::PassFilter(const QString& Text) const {
-    for (const QString& Filter : FRules->Filters)
-        if (Text.contains(Filter))
+    if (FRules->FilterGate.isValid() && !FRules->FilterGate.match(Text).hasMatch())
+        return true;
+    for (const TMatchRule& Filter : FRules->Filters)
+        if (Filter.Matches(Text))
             return false;
     return true;
 }
 
-bool TLineFormatter::CheckKeyword(const QString& Text, int& Pos, int& Len) const {
-    // The first keyword in list order wins, wherever it stands in the line. An empty line
-    // holds none.
-    Pos = 0;
-    Len = 0;
+QList<TKeywordSpan> TLineFormatter::KeywordSpans(const QString& Text) const {
+    // Every match of every keyword is marked; where matches of two keywords overlap, the one
+    // earlier in the list keeps the characters. An empty line holds none.
+    QList<TKeywordSpan> Spans;
     if (Text.isEmpty())
-        return false;
-    for (const QString& Keyword : FRules->Keywords) {
-        const qsizetype At = Text.indexOf(Keyword);
-        if (At >= 0) {
-            Pos = static_cast<int>(At);
-            Len = static_cast<int>(Keyword.size());
-            return true;
-        }
-    }
-    return false;
+        return Spans;
+    if (FRules->KeywordGate.isValid() && !FRules->KeywordGate.match(Text).hasMatch())
+        return Spans;
+    for (const TKeywordRule& Rule : FRules->Keywords)
+        Rule.Match.ForEachMatch(Text, [&](int Start, int Length) {
+            AddUncovered(Spans, {Start, Length, Rule.Look});
+        });
+    return Spans;
 }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What becomes of one decoded line of the followed file: the filter may hide it; otherwise it
-// gets its prefixes (line number, then date and time) for the upper pane, and when a highlight
-// keyword occurs in it, a copy for the lower pane and the keyword's span. The rules are a value
+// What becomes of one decoded line of the followed file, its escape sequences taken out: the
+// filter may hide it; otherwise it gets its prefixes (line number, then date and time) for the
+// upper pane, the spans of every keyword match in their looks and the colours the log gave it,
+// and when a highlight keyword occurs in it, a copy for the lower pane. The rules are a value
 // made from the options; a formatter holds them and the clock that stamps the lines.
 
 #include "platform/SysUtils.h"
+#include "tail/AnsiParser.h"
+#include "tail/MatchRule.h"
 #include "tail/TailOptions.h"
 
 #include <QString>
@@ -15,18 +18,36 @@
 #include <functional>
 #include <memory>
 
+// A keyword match in a shown line, in its keyword's look (the common look already put in).
+struct TKeywordSpan {
+    int Start = 0;
+    int Length = 0;
+    TKeywordLook Look;
+
+    bool operator==(const TKeywordSpan&) const = default;
+};
+
 // One line for the panes, formatted as it is shown. Offsets count UTF-16 code units, the panes'
-// own unit.
+// own unit, within MainLine and within SubLine alike (their prefixes are the same length).
 struct TTailLine {
     // The line for the upper pane: its prefix, then its text.
     QString MainLine;
     // For a line with a highlight keyword, its copy for the lower pane, formatted anew (its
     // time stamp is its own, taken a moment later); empty for any other line.
     QString SubLine;
-    // The keyword's 0-based offset within MainLine and within SubLine (their prefixes are the
-    // same length) and its length; both 0 when SubLine is empty.
-    int KeywordStart = 0;
-    int KeywordLen = 0;
+    // Every match of every keyword, left to right, not overlapping: where two keywords' matches
+    // overlap, the characters go to the one earlier in the list. Empty when SubLine is.
+    QList<TKeywordSpan> Marks{};
+    // The colours and styles the log's escape sequences gave the text (with ANSI colours on).
+    QList<TAnsiRun> Colors{};
+    // The line's number in the file (every worker counts from 1).
+    std::int64_t Number = 0;
+};
+
+// A keyword entry ready to match, with its look.
+struct TKeywordRule {
+    TMatchRule Match;
+    TKeywordLook Look;
 };
 
 // The rules lines are shown by. A plain value that never changes once made: a worker and the
@@ -38,11 +59,18 @@ struct TLineRules {
     bool UseFilter = false;
     bool HideEmptyLines = false;
     // The checked, non-empty entries of the options' lists in list order (only the first 256
-    // entries can be checked), as text: the decoded lines are matched against them.
-    QStringList Keywords;
-    QStringList Filters;
-    TColor KeywordColor = 0;
-    TFontStyles KeywordStyle = 0;
+    // entries can be checked), ready to match the decoded lines. Entries whose pattern does not
+    // compile are left out.
+    QList<TKeywordRule> Keywords;
+    QList<TMatchRule> Filters;
+    bool AnsiColors = true;
+    // Match wherever some keyword or filter entry matches (MatchGate); an empty pattern when
+    // the entries cannot be joined. A line neither gate matches holds no match of any entry.
+    QRegularExpression KeywordGate;
+    QRegularExpression FilterGate;
+    // The checked entries left out because their pattern does not compile, as the status bar
+    // names them ("キーワード 2: reason").
+    QStringList BadPatterns;
 };
 
 TLineRules LineRulesFrom(const TTailOptions& Options);
@@ -62,18 +90,18 @@ public:
     // The clock the time stamps are taken from; an empty one is the system's.
     void SetClock(TClock Now);
 
-    // Formats Text, the line numbered Number. False when the line is not shown: a filter word
-    // occurs in it, or it is empty and empty lines are hidden. Matching is case-sensitive on
-    // the decoded text, so a match is a run of whole characters; the first keyword in list
-    // order that occurs wins, wherever it stands, and its first occurrence is marked. An empty
-    // line holds no keyword.
-    bool Format(const QString& Text, std::int64_t Number, TTailLine& Line) const;
+    // Formats Text (escape sequences already taken out; Colors, their runs within Text), the
+    // line numbered Number. False when the line is not shown: a filter entry matches it, or it
+    // is empty and empty lines are hidden. Entries match the decoded text, so a match is a run
+    // of whole characters. An empty line holds no keyword.
+    bool Format(const QString& Text, std::int64_t Number, TTailLine& Line,
+                const QList<TAnsiRun>& Colors = {}) const;
 
-    // The parts of Format: the line with its prefixes; true when no filter word occurs in it;
-    // the 0-based offset and length of the winning keyword (length 0 when none occurs).
+    // The parts of Format: the line with its prefixes; true when no filter entry matches it;
+    // every keyword match's span within Text (earlier entries win where matches overlap).
     QString FormatLine(const QString& Text, std::int64_t Number) const;
     bool PassFilter(const QString& Text) const;
-    bool CheckKeyword(const QString& Text, int& Pos, int& Len) const;
+    QList<TKeywordSpan> KeywordSpans(const QString& Text) const;
 
 private:
     std::shared_ptr<const TLineRules> FRules;

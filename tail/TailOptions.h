@@ -14,9 +14,36 @@
 
 constexpr int MaxKeywordFlags = 256;
 
+// No colour: a keyword look without a background of its own.
+constexpr TColor clNone = 0x1FFFFFFF;
+
+// How a keyword or filter entry is matched. The default is a literal, case-sensitive match
+// anywhere in the line, which is what every entry of an older settings file means.
+struct TMatchKind {
+    bool MatchCase = true;
+    // The match neither starts after nor ends before a letter, digit or underscore.
+    bool WholeWord = false;
+    // The entry is a regular expression (Perl syntax), not literal text.
+    bool Regex = false;
+
+    bool operator==(const TMatchKind&) const = default;
+};
+
+// The look of a keyword's matches. An entry whose look is not its own takes the common keyword
+// look (KeywordColor, KeywordStyle), as every entry of an older settings file does.
+struct TKeywordLook {
+    bool Own = false;
+    TColor Color = clRed;
+    // clNone: the text keeps its background.
+    TColor Background = clNone;
+    TFontStyles Style = fsBold;
+
+    bool operator==(const TKeywordLook&) const = default;
+};
+
 // A plain value: copying copies everything; a default-constructed record holds zero, false or
-// empty in every field but MaxLines, which holds its default. Strings are byte strings in the ANSI
-// code page.
+// empty in every field but MaxLines and AnsiColors, which hold their defaults. Strings are byte
+// strings in the ANSI code page.
 struct TTailOptions {
     bool OutCounter = false;
     bool OutDateTime = false;
@@ -37,6 +64,18 @@ struct TTailOptions {
     std::int32_t MaxLines = DefMaxLines;
     // Empty lines of the file are counted but not shown (blank lines are shown by default).
     bool HideEmptyLines = false;
+    // Entry i belongs to entry i of Keywords or Filter; a list shorter than its entries gives
+    // the rest the default (TMatchKind{}, the common look).
+    QList<TMatchKind> KeywordMatch;
+    QList<TMatchKind> FilterMatch;
+    QList<TKeywordLook> KeywordLooks;
+    // ANSI colour sequences in a line become its formats; off, they are only taken out.
+    bool AnsiColors = true;
+
+    // Entry I's match kind and look, the default where the list has none.
+    TMatchKind KeywordMatchAt(qsizetype I) const { return KeywordMatch.value(I); }
+    TMatchKind FilterMatchAt(qsizetype I) const { return FilterMatch.value(I); }
+    TKeywordLook KeywordLookAt(qsizetype I) const { return KeywordLooks.value(I); }
 
     bool operator==(const TTailOptions&) const = default;
 };

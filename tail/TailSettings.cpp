@@ -6,6 +6,7 @@
 #include "settings/IntText.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsValues.h"
+#include "tail/MatchRule.h"
 
 #include <array>
 
@@ -32,6 +33,25 @@ void WriteFlags(TSettingsValues& Ini, const QByteArray& Key, const QByteArray& L
     Ini.WriteString("Tail", Key, ListToCommaText(Entries));
 }
 
+// A list of one entry per keyword or filter entry, as the settings file keeps it: trailing
+// default entries are left out, so a list of defaults is an empty value.
+template <typename T, typename F>
+QByteArray EntryList(const QList<T>& Values, qsizetype Count, F Text) {
+    QList<QByteArray> Entries;
+    for (qsizetype I = 0; I < Count; ++I)
+        Entries << Text(Values.value(I));
+    while (!Entries.isEmpty() && Entries.last().isEmpty())
+        Entries.removeLast();
+    return ListToCommaText(Entries);
+}
+
+template <typename F> auto ReadEntries(const TIniFileEx& Ini, const QByteArray& Key, F Value) {
+    QList<decltype(Value(QByteArray()))> Values;
+    for (const QByteArray& Entry : CommaTextToList(Ini.ReadString("Tail", Key, QByteArray())))
+        Values << Value(Entry);
+    return Values;
+}
+
 struct TEncodingName {
     platform::TEncoding Encoding;
     const char* Name;
@@ -48,6 +68,42 @@ constexpr TEncodingName EncodingNames[] = {
 };
 
 } // namespace
+
+QByteArray KeywordLookText(const TKeywordLook& Look) {
+    if (!Look.Own)
+        return QByteArray();
+    QByteArray Styles;
+    if (Look.Style & fsBold)
+        Styles += 'b';
+    if (Look.Style & fsItalic)
+        Styles += 'i';
+    if (Look.Style & fsUnderline)
+        Styles += 'u';
+    const QByteArray Background =
+        Look.Background == clNone ? QByteArray() : QByteArray::number(Look.Background);
+    return QByteArray::number(Look.Color) + ':' + Background + ':' + Styles;
+}
+
+TKeywordLook KeywordLookFromText(const QByteArray& Text) {
+    const QList<QByteArray> Parts = Text.split(':');
+    TKeywordLook Look;
+    std::int32_t Color = 0;
+    if (Parts.size() != 3 || !TryStrToInt(Parts.at(0), Color))
+        return Look; // not a look: the common one
+    Look.Own = true;
+    Look.Color = Color;
+    Look.Background = Parts.at(1).trimmed().isEmpty() ? clNone : StrToIntDef(Parts.at(1), clNone);
+    Look.Style = 0;
+    for (const char C : Parts.at(2).toLower()) {
+        if (C == 'b')
+            Look.Style |= fsBold;
+        else if (C == 'i')
+            Look.Style |= fsItalic;
+        else if (C == 'u')
+            Look.Style |= fsUnderline;
+    }
+    return Look;
+}
 
 TTailOptions DefaultTailOptions() {
     TTailOptions Options;
@@ -94,6 +150,10 @@ TTailSettings ReadTailSettings(const TIniFileEx& Ini) {
     ReadFlags(Ini, "FilterFlags", Options.FilterFlags);
     Options.MaxLines = MaxLinesInRange(Ini.ReadInteger("Tail", "MaxLines", DefMaxLines));
     Options.HideEmptyLines = Ini.ReadBool("Tail", "HideEmptyLines", false);
+    Options.KeywordMatch = ReadEntries(Ini, "KeywordMatch", MatchKindFromText);
+    Options.FilterMatch = ReadEntries(Ini, "FilterMatch", MatchKindFromText);
+    Options.KeywordLooks = ReadEntries(Ini, "KeywordLooks", KeywordLookFromText);
+    Options.AnsiColors = Ini.ReadBool("Tail", "AnsiColors", DefAnsiColors);
     Settings.DefaultEncoding = EncodingFromSetting(Ini.ReadString("Tail", "Encoding", QByteArray()),
                                                    platform::TEncoding::Auto);
     Settings.LastFolder =
@@ -119,6 +179,14 @@ void WriteTailSettings(TSettingsValues& Ini, const TTailSettings& Settings) {
     Ini.WriteInteger("Tail", "MaxLines", Options.MaxLines);
     Ini.WriteBool("Tail", "HideEmptyLines", Options.HideEmptyLines);
     Ini.WriteString("Tail", "Encoding", EncodingSettingName(Settings.DefaultEncoding));
+    const qsizetype Keywords = CommaTextToList(Options.Keywords).size();
+    const qsizetype Filters = CommaTextToList(Options.Filter).size();
+    Ini.WriteString("Tail", "KeywordMatch",
+                    EntryList(Options.KeywordMatch, Keywords, MatchKindText));
+    Ini.WriteString("Tail", "FilterMatch", EntryList(Options.FilterMatch, Filters, MatchKindText));
+    Ini.WriteString("Tail", "KeywordLooks",
+                    EntryList(Options.KeywordLooks, Keywords, KeywordLookText));
+    Ini.WriteBool("Tail", "AnsiColors", Options.AnsiColors);
     // A folder name with a line break cannot be a value of the file: it is not kept, the other
     // keys are.
     const QString& Folder = Settings.LastFolder;

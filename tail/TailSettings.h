@@ -35,6 +35,13 @@ TTailSettings ReadTailSettings(const TIniFileEx& Ini);
 // only when a folder is known and it can stand in a line of the file.
 void WriteTailSettings(TSettingsValues& Values, const TTailSettings& Settings);
 
+// A keyword's own look as "[Tail] KeywordLooks" holds it: "colour:background:styles", the
+// colours as decimal numbers like every colour of the file (no background: nothing between
+// the colons), the styles as the letters b, i and u; e.g. "255::b". The common look is an
+// empty entry, and any text that is no look reads as the common look.
+QByteArray KeywordLookText(const TKeywordLook& Look);
+TKeywordLook KeywordLookFromText(const QByteArray& Text);
+
 // The encoding a newly opened file is read in, as "[Tail] Encoding" holds it: "Auto" (decide
 // from the file), "UTF-8", "Shift_JIS", "EUC-JP", "UTF-16LE", "UTF-16BE", "ISO-2022-JP" or
 // "System" (the system code page). Read without regard to ASCII case; any other text reads as

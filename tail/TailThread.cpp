@@ -47,11 +47,33 @@ void TTailThread::SetRules(std::shared_ptr<const TLineRules> Rules) {
     FRulesChanged = true;
 }
 
+void TTailThread::ApplyOptions(const TTailOptions& Options) {
+    {
+        std::lock_guard Lock(FRulesLock);
+        FNextRules = std::make_shared<const TLineRules>(LineRulesFrom(Options));
+        FNextOptions = Options;
+        FOptionsChanged = true;
+        FRulesChanged = true;
+    }
+    // A wait under the old interval ends now; the next one takes the new interval.
+    FWatch->Wake();
+}
+
 void TTailThread::ApplyRules() {
     if (!FRulesChanged.exchange(false))
         return;
     std::lock_guard Lock(FRulesLock);
     FFormatter.SetRules(std::move(FNextRules));
+    if (!FOptionsChanged)
+        return;
+    // Options applied to the running worker: its change tests, interval and priority.
+    FOptionsChanged = false;
+    if (FFile)
+        FFile->SetChecks(FNextOptions.CheckFileSize, FNextOptions.CheckTimeStamp);
+    FSleepTime = FNextOptions.SleepTime > 0 ? FNextOptions.SleepTime : 1000;
+    const QThread::Priority Priority = platform::ThreadPriorityFor(FNextOptions.Priority);
+    if (Priority != QThread::InheritPriority)
+        platform::ApplyCurrentThreadPriority(Priority);
 }
 
 void TTailThread::SetBatchLimits(int Lines, qsizetype Bytes) {
@@ -133,6 +155,7 @@ void TTailThread::TailLoop() {
         if (Fill.Split > Fill.Start)
             FillNewestFirst(Fill);
         while (FRunning) {
+            ApplyRules();
             if (CheckChanged())
                 ReadNewText();
             else
@@ -187,11 +210,13 @@ bool TTailThread::CheckChanged() {
         FWatch->Rewatch();
         FDecoder.Restart();
         FDecoder.Forget();
+        FAnsi.Reset();
         SampleEncoding();
         break;
     case TFileChange::Shorter:
     case TFileChange::Rewritten:
         FDecoder.Restart();
+        FAnsi.Reset();
         break;
     default:
         break;
@@ -276,7 +301,7 @@ void TTailThread::ReleaseHeldLine() {
     FLineSplitter.Finish();
     QByteArrayView Line;
     while (FLineSplitter.NextLine(Line))
-        HandleLine(Line);
+        HandleLine(Line, true);
     HandOff();
     FReadPosition = SourcePosition();
 }
@@ -285,12 +310,15 @@ std::int64_t TTailThread::SourcePosition() const {
     return FPipe ? FPipe->Position() : FFile->Stream().Position();
 }
 
-void TTailThread::HandleLine(QByteArrayView Line) {
+void TTailThread::HandleLine(QByteArrayView Line, bool Unfinished) {
     ApplyRules();
-    // Filters and keywords match the decoded text: a match is a run of whole characters, in
-    // every encoding.
+    // Filters and keywords match the decoded text without its escape sequences: a match is a
+    // run of whole characters, in every encoding, and a colour sequence never breaks one.
+    FColors.clear();
+    const QString Text = FAnsi.Take(FDecoder.Decode(Line), Unfinished,
+                                    FFormatter.Rules().AnsiColors ? &FColors : nullptr);
     TTailLine& Entry = FBatch.Lines.emplace_back();
-    if (FFormatter.Format(FDecoder.Decode(Line), FCounter, Entry))
+    if (FFormatter.Format(Text, FCounter, Entry, FColors))
         FBatchBytes += Entry.MainLine.size() + Entry.SubLine.size();
     else
         FBatch.Lines.removeLast();
@@ -303,8 +331,6 @@ void TTailThread::HandOff() {
     // A stop drops what is not handed over yet; the batch under way is always finished.
     if (FBatch.Lines.isEmpty() || !FRunning)
         return;
-    FBatch.KeywordColor = FFormatter.Rules().KeywordColor;
-    FBatch.KeywordStyle = FFormatter.Rules().KeywordStyle;
     platform::Synchronize([this] {
         if (FSink)
             FSink->AddLines(FBatch);

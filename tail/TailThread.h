@@ -25,11 +25,9 @@
 #include <memory>
 #include <mutex>
 
-// Lines handed over together, in the file's order, with the look of their keywords.
+// Lines handed over together, in the file's order, each with the looks of its keywords.
 struct TTailBatch {
     QList<TTailLine> Lines;
-    TColor KeywordColor = 0;
-    TFontStyles KeywordStyle = 0;
     // The lines come before every line this session has shown so far: AllOutput on a long
     // file shows the file's last lines first and then fills in the lines above them.
     bool Before = false;
@@ -83,6 +81,10 @@ public:
     // The rules the lines read from now on are shown by. Callable from any thread, also during a
     // hand-off: the worker takes them up before the next line it formats.
     void SetRules(std::shared_ptr<const TLineRules> Rules);
+    // Options confirmed while the worker runs: the line rules, the change tests, the interval
+    // and the priority apply to the lines read from now on (a wait under the old interval ends
+    // at once). AllOutput and the line limit are a start's and stay. Callable from any thread.
+    void ApplyOptions(const TTailOptions& Options);
     // The encoding to read the file in; Auto reads it in the one its bytes tell. Callable from
     // any thread: the worker takes it up before its next read, so it applies to the lines read
     // from then on.
@@ -169,8 +171,9 @@ private:
     // One poll of the file; true when there is new text to read.
     bool CheckChanged();
     void ReadNewText();
-    // Formats one line read and puts it into the batch.
-    void HandleLine(QByteArrayView Line);
+    // Formats one line read and puts it into the batch. Unfinished: the line was not ended by
+    // a line end (its rest comes as another line).
+    void HandleLine(QByteArrayView Line, bool Unfinished = false);
     // Takes up rules set by SetRules since the last line.
     void ApplyRules();
     // Encoding (TailThreadEncoding.cpp).
@@ -238,11 +241,16 @@ private:
     TLineFormatter FFormatter;
     std::mutex FRulesLock;
     std::shared_ptr<const TLineRules> FNextRules;
+    TTailOptions FNextOptions;
+    bool FOptionsChanged = false;
     std::atomic<bool> FRulesChanged{false};
 
     // The file's encoding: the worker's own decoder, and what it shares with other threads
     // under FEncodingLock (the user's choice, the detected encoding).
     TTailDecoder FDecoder;
+    // Takes the escape sequences out of the decoded lines; the style runs of the last line.
+    TAnsiParser FAnsi;
+    QList<TAnsiRun> FColors;
     mutable std::mutex FEncodingLock;
     platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
     platform::TEncoding FEncodingDetected = platform::TEncoding::Auto;

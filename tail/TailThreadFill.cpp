@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <utility>
 
 TTailThread::TFillPlan TTailThread::StartAtLastLines() {
     TFillPlan Plan;
@@ -74,7 +75,10 @@ void TTailThread::FillAbove(const TFillPlan& Plan) {
     const std::int64_t Next = FCounter;
     const int Lines = FBatchLines;
     const qsizetype Bytes = FBatchByteLimit;
+    // The region above has escape sequences of its own: its styles start plain and end there.
+    TAnsiParser Below = std::exchange(FAnsi, TAnsiParser());
     const auto Restore = qScopeGuard([&] {
+        FAnsi = std::move(Below);
         FCounter = Next;
         FBatchLines = Lines;
         FBatchByteLimit = Bytes;

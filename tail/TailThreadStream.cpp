@@ -20,6 +20,7 @@ void TTailThread::StreamLoop() {
         FReadPosition = FReadEnd = FPipe->Position();
         while (FRunning) {
             ++FPollCount;
+            ApplyRules();
             if (ReadStream())
                 continue;
             if (FPipe->Ended()) {

@@ -40,58 +40,67 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("main");
         QTest::addColumn<QString>("sub");
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("marks"); // start+length of each mark
 
         const QString Stamp = QStringLiteral("1970/01/01 09:00:01.234 > ");
         QTest::newRow("plain") << QByteArray() << QByteArray() << false << false << false
                                << "a line" << true << "a line"
-                               << "" << 0 << 0;
+                               << ""
+                               << "";
         QTest::newRow("number") << QByteArray() << QByteArray() << true << false << false
                                 << "a line" << true << "[00042] a line"
-                                << "" << 0 << 0;
+                                << ""
+                                << "";
         QTest::newRow("number and time") << QByteArray() << QByteArray() << true << true << false
                                          << "a line" << true << "[00042] " + Stamp + "a line"
-                                         << "" << 0 << 0;
+                                         << ""
+                                         << "";
         QTest::newRow("a filter word hides the line")
             << QByteArray("ERR") << QByteArray("noise,secret") << true << false << false
             << "ERR: a secret" << false << ""
-            << "" << 0 << 0;
+            << ""
+            << "";
         QTest::newRow("a filter word in another case does not")
             << QByteArray() << QByteArray("secret") << false << false << false << "a Secret" << true
             << "a Secret"
-            << "" << 0 << 0;
-        QTest::newRow("the first keyword in list order wins")
+            << ""
+            << "";
+        QTest::newRow("every keyword is marked")
             << QByteArray("ERR,WARN") << QByteArray() << false << false << false << "WARN then ERR"
             << true << "WARN then ERR"
-            << "WARN then ERR" << 10 << 3;
-        QTest::newRow("its first occurrence is marked")
+            << "WARN then ERR"
+            << "0+4,10+3";
+        QTest::newRow("every occurrence is marked")
             << QByteArray("ERR") << QByteArray() << false << false << false << "ERR and ERR" << true
             << "ERR and ERR"
-            << "ERR and ERR" << 0 << 3;
+            << "ERR and ERR"
+            << "0+3,8+3";
         QTest::newRow("the span lies after the prefix")
             << QByteArray("ERR") << QByteArray() << true << true << false << "x ERR" << true
             << "[00042] " + Stamp + "x ERR"
-            << "[00042] " + Stamp + "x ERR" << 8 + int(Stamp.size()) + 2 << 3;
+            << "[00042] " + Stamp + "x ERR" << QString::number(8 + Stamp.size() + 2) + "+3";
         QTest::newRow("a keyword in another case is none")
             << QByteArray("ERR") << QByteArray() << false << false << false << "an err" << true
             << "an err"
-            << "" << 0 << 0;
+            << ""
+            << "";
         QTest::newRow("an empty line is a line")
             << QByteArray("ERR") << QByteArray("secret") << true << false << false << "" << true
             << "[00042] "
-            << "" << 0 << 0;
+            << ""
+            << "";
         QTest::newRow("an empty line hidden")
             << QByteArray() << QByteArray() << true << false << true << "" << false << ""
-            << "" << 0 << 0;
+            << ""
+            << "";
         QTest::newRow("a keyword beside a surrogate pair")
             << QByteArray("ERR") << QByteArray() << true << false << false
             << QStringLiteral("😀ERR😀") << true << QStringLiteral("[00042] 😀ERR😀")
-            << QStringLiteral("[00042] 😀ERR😀") << 10 << 3;
+            << QStringLiteral("[00042] 😀ERR😀") << "10+3";
         QTest::newRow("a Japanese keyword")
             << QByteArray("エラー") << QByteArray() << false << false << false
             << QStringLiteral("接続エラー発生") << true << QStringLiteral("接続エラー発生")
-            << QStringLiteral("接続エラー発生") << 2 << 3;
+            << QStringLiteral("接続エラー発生") << "2+3";
     }
     void format() {
         QFETCH(QByteArray, keywords);
@@ -103,8 +112,7 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QString, main);
         QFETCH(QString, sub);
-        QFETCH(int, start);
-        QFETCH(int, length);
+        QFETCH(QString, marks);
 
         TTailOptions Options;
         Options.OutCounter = counter;
@@ -125,8 +133,10 @@ private slots:
             return;
         QCOMPARE(Line.MainLine, main);
         QCOMPARE(Line.SubLine, sub);
-        QCOMPARE(Line.KeywordStart, start);
-        QCOMPARE(Line.KeywordLen, length);
+        QStringList Marks;
+        for (const TKeywordSpan& Mark : Line.Marks)
+            Marks << QStringLiteral("%1+%2").arg(Mark.Start).arg(Mark.Length);
+        QCOMPARE(Marks.join(u','), marks);
     }
 
     // The lists the rules take from the options: the checked, non-empty entries, in order, of
@@ -167,8 +177,14 @@ private slots:
             Options.FilterFlags[size_t(I)] = flags.at(I) == '1';
         }
         const TLineRules Rules = LineRulesFrom(Options);
-        QCOMPARE(Rules.Keywords, expected);
-        QCOMPARE(Rules.Filters, expected);
+        QStringList Keywords;
+        for (const TKeywordRule& Rule : Rules.Keywords)
+            Keywords << Rule.Match.Pattern();
+        QStringList Filters;
+        for (const TMatchRule& Rule : Rules.Filters)
+            Filters << Rule.Pattern();
+        QCOMPARE(Keywords, expected);
+        QCOMPARE(Filters, expected);
     }
 };
 

@@ -67,7 +67,9 @@ void TstMainForm::startUpState() {
         StatusBarOf(Form)->PanelRect(2).width() >
         StatusBarOf(Form)->fontMetrics().horizontalAdvance(QStringLiteral("ファイル追尾中...")));
     QCOMPARE(StatusBarOf(Form)->PanelText(3), QStringLiteral("自動判別"));
-    QCOMPARE(StatusBarOf(Form)->PanelRect(3).right(), StatusBarOf(Form)->width() - 1);
+    // The notes panel, last, reaches the right edge of the bar.
+    QCOMPARE(StatusBarOf(Form)->PanelText(4), QString());
+    QCOMPARE(StatusBarOf(Form)->PanelRect(4).right(), StatusBarOf(Form)->width() - 1);
     QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
     QCOMPARE(SubEditorOf(Form)->TextLength(), 0);
     QTRY_VERIFY(MainEditorOf(Form)->hasFocus());

@@ -168,7 +168,7 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes_data() {
     QTest::newRow("line number") << true << false << "disk error here"
                                  << "error"
                                  << "[00001] disk error here";
-    QTest::newRow("first of two occurrences") << false << false << "error after error"
+    QTest::newRow("every occurrence") << false << false << "error after error"
                                               << "error"
                                               << "error after error";
     QTest::newRow("japanese, utf-8") << true << false << "日本語のエラー発生"
@@ -208,14 +208,16 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes() {
     QTRY_COMPARE(SubEditorOf(Form)->Lines().size(), 1);
     QCOMPARE(LastLine(SubEditorOf(Form)), expectedLast);
     QCOMPARE(MainEditorOf(Form)->Lines().first(), expectedLast);
-    QCOMPARE(MarkedText(SubEditorOf(Form)), keyword);
+    // Every occurrence is marked.
+    const QString AllMarked = keyword.repeated(line.count(keyword));
+    QCOMPARE(MarkedText(SubEditorOf(Form)), AllMarked);
     // In MainEditor the marked line is the first; the line after it keeps the plain look.
     const QTextBlock First = MainEditorOf(Form)->document()->firstBlock();
     QString Marked;
     for (QTextBlock::iterator It = First.begin(); !It.atEnd(); ++It)
         if (It.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
             Marked += It.fragment().text();
-    QCOMPARE(Marked, keyword);
+    QCOMPARE(Marked, AllMarked);
     QCOMPARE(MarkedText(MainEditorOf(Form)), QString());
 }
 

@@ -71,8 +71,9 @@ void TstRobust::oddLinesShownOneToALine_data() {
                                               << QStringLiteral("%1%1ERR").arg(Bad);
     QTest::newRow("invalid cp932")
         << Cp932 << QByteArray("\x81\x20 ERR \xA0\xFD") << QStringLiteral("%1  ERR %1%1").arg(Bad);
+    // A colour sequence is taken out of the text; other control characters stay.
     QTest::newRow("control characters") << Utf8 << QByteArray("\x01\x07\x0B\x0C\x1B[31m ERR")
-                                        << QStringLiteral("\x01\x07\x0B\x0C\x1B[31m ERR");
+                                        << QStringLiteral("\x01\x07\x0B\x0C ERR");
 }
 void TstRobust::oddLinesShownOneToALine() {
     QFETCH(int, CodePage);

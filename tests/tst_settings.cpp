@@ -311,6 +311,9 @@ private slots:
         O.KeywordStyle = fsUnderline;
         O.MaxLines = 50000;
         O.HideEmptyLines = true;
+        O.KeywordMatch = {TMatchKind{}, TMatchKind{false, true, true}};
+        O.KeywordLooks = {TKeywordLook{}, TKeywordLook{true, 0xFF, 0xFFFF, fsItalic}};
+        O.AnsiColors = false;
         Form->SetTailOptions(O);
         Form->SaveSettings();
         QCOMPARE(Contents(),
@@ -318,7 +321,8 @@ private slots:
                             "CheckFileSize=0\nSleepTime=500\nKeywords=a,\"b c\",d\nFilter=\n"
                             "UseKeyword=0\nUseFilter=0\nAllOutput=0\nPriority=6\n"
                             "KeywordFlags=0,1,0\nFilterFlags=\nMaxLines=50000\nHideEmptyLines=1\n"
-                            "Encoding=Auto\n"
+                            "Encoding=Auto\nKeywordMatch=,iwr\nFilterMatch=\n"
+                            "KeywordLooks=,255:65535:i\nAnsiColors=0\n"
                             "[Keyword]\nColor=65280\nBold=0\nUnderline=1\nItalic=0\n"
                             "[Editor]\nBGColor=" +
                             QByteArray::number(MainEditorOf(Form)->BGColor()) +
@@ -340,7 +344,8 @@ private slots:
         QVERIFY(After.startsWith("; my settings\r\n[Tail]\r\nOutCounter=2\r\nMine=keep me\r\n"));
         QVERIFY(After.contains(
             "\r\nAllOutput=0\r\nPriority=3\r\nKeywordFlags=\r\nFilterFlags=\r\n"
-            "MaxLines=200000\r\nHideEmptyLines=0\r\nEncoding=Auto\r\n\r\n[Custom]\r\nX=1\r\n["
+            "MaxLines=200000\r\nHideEmptyLines=0\r\nEncoding=Auto\r\nKeywordMatch=\r\n"
+            "FilterMatch=\r\nKeywordLooks=\r\nAnsiColors=1\r\n\r\n[Custom]\r\nX=1\r\n["
             "Keyword]\r\n# colour below\r\n"
             "Color=0x0000FF\r\nBold=1\r\n"));
         QVERIFY(After.endsWith("ForeColor=-2147483640\r\n"));

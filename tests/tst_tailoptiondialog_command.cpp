@@ -159,7 +159,9 @@ private slots:
                  QStringLiteral("強調文字にアンダーラインを付けます。"));
     }
 
-    void confirmedOptionsWaitForTheNextStart() {
+    // Options confirmed while lines arrive apply to the next line read, without a stop: a new
+    // keyword marks it, numbering goes on from the lines read before, and no line is lost.
+    void confirmedOptionsApplyAtOnce() {
         const QString Log = FDir.filePath(QStringLiteral("app.log"));
         testsupport::WriteFile(Log, QByteArray());
         TTailOptions Options = FForm->TailOptions();
@@ -169,21 +171,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
         FForm->TailFile(Log);
         QTRY_VERIFY(FForm->TailThread() && FForm->TailThread()->PollCount() > 0);
+        auto Append = [&Log](int From, int To) {
+            QByteArray Lines;
+            for (int I = From; I <= To; ++I)
+                Lines += "line " + QByteArray::number(I) + '\n';
+            testsupport::AppendToFile(Log, Lines);
+        };
+        Append(1, 50);
+        QTRY_COMPARE(MainEditorOf(FForm)->LineCount(), 50);
 
-        RunDialog([](TfrmTailOption& D) {
+        RunDialog([&](TfrmTailOption& D) {
+            // Lines keep arriving while the dialog is open.
+            Append(51, 100);
             D.chkOpCounter->setChecked(true);
+            D.chkKeyword->setChecked(true);
+            D.edtKeyword->setText(QStringLiteral("line 101"));
+            D.btnAddKeyword->click();
             D.btnOk->click();
         });
-        QVERIFY(FForm->TailOptions().OutCounter);
-        testsupport::AppendToFile(Log, "one\n");
-        QTRY_COMPARE(MainEditorOf(FForm)->Lines(), QStringList{QStringLiteral("one")});
-
-        ControlOf<TAction>(FForm, "TailEndCmd")->Execute();
-        ControlOf<TAction>(FForm, "TailStartCmd")->Execute();
-        QTRY_VERIFY(FForm->TailThread() && FForm->TailThread()->PollCount() > 0);
-        testsupport::AppendToFile(Log, "two\n");
-        QTRY_COMPARE(MainEditorOf(FForm)->Lines(),
-                     (QStringList{QStringLiteral("one"), QStringLiteral("[00001] two")}));
+        Append(101, 150);
+        QTRY_COMPARE(MainEditorOf(FForm)->LineCount(), 150);
+        const QStringList Lines = MainEditorOf(FForm)->Lines();
+        for (int I = 1; I <= 150; ++I)
+            QVERIFY2(Lines.at(I - 1).endsWith(QStringLiteral("line %1").arg(I)),
+                     qPrintable(Lines.at(I - 1)));
+        QCOMPARE(Lines.first(), QStringLiteral("line 1"));
+        QCOMPARE(Lines.at(100), QStringLiteral("[00101] line 101"));
+        QCOMPARE(SubEditorOf(FForm)->Lines(), QStringList{QStringLiteral("[00101] line 101")});
+        QVERIFY(FForm->TailThread());
     }
 
     void marksPast256AreNotKept() {

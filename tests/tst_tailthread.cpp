@@ -534,11 +534,12 @@ private slots:
             << false << true << QByteArray("0") << QByteArray("1") << true << QByteArray("]")
             << QByteArray("1") << true << QByteArray("a\n\nb0\n")
             << ByteList{"[00001] a", "[00002] ", "[00003] b0"} << ByteList{"[00003] b0|9|1"};
-        QTest::newRow("first keyword in list order wins")
+        // Every keyword is marked (the sink records the leftmost mark).
+        QTest::newRow("every keyword marked")
             << false << true << QByteArray("alpha,beta") << QByteArray("11") << false
             << QByteArray() << QByteArray() << false << QByteArray("beta then alpha\n")
-            << ByteList{"beta then alpha"} << ByteList{"beta then alpha|10|5"};
-        QTest::newRow("only the first occurrence, copied once")
+            << ByteList{"beta then alpha"} << ByteList{"beta then alpha|0|4"};
+        QTest::newRow("two occurrences, copied once")
             << false << true << QByteArray("ab") << QByteArray("1") << false << QByteArray()
             << QByteArray() << false << QByteArray("xxabab\n") << ByteList{"xxabab"}
             << ByteList{"xxabab|2|2"};

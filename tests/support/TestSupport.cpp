@@ -180,9 +180,11 @@ void TRecordingSink::AddLines(const TTailBatch& Batch) {
             OnMainLine(Main);
         if (Line.SubLine.isEmpty())
             continue;
+        // The first mark, as a line with one keyword has it.
+        const TKeywordSpan First = Line.Marks.value(0);
         Place(SubLines, SubMark,
-              TSubLine{Line.SubLine.toUtf8(), Line.KeywordStart, Line.KeywordLen,
-                       Batch.KeywordColor, Batch.KeywordStyle});
+              TSubLine{Line.SubLine.toUtf8(), First.Start, First.Length, First.Look.Color,
+                       First.Look.Style});
         if (OnSubLine)
             OnSubLine();
     }
