@@ -102,10 +102,12 @@ private slots:
         QTest::newRow("characters of two code units")
             << QByteArray("😀+") << QByteArrayList{"r"} << QStringLiteral("a😀😀b😀") << "1+4,6+2";
         QTest::newRow("a back reference among other entries")
-            << QByteArray("(x)\\1,y") << QByteArrayList{"r", "r"} << "axxy" << "1+2,3+1";
+            << QByteArray("(x)\\1,y") << QByteArrayList{"r", "r"} << "axxy"
+            << "1+2,3+1";
         QTest::newRow("many entries, one matches late in the line")
             << QByteArray("a1,a2,a3,a4,a5,Zz") << QByteArrayList{"", "", "", "", "", "i"}
-            << "....... zZ" << "8+2";
+            << "....... zZ"
+            << "8+2";
         QTest::newRow("a regular expression over multibyte text")
             << QByteArray("接続.{2}") << QByteArrayList{"r"} << QStringLiteral("再接続エラー")
             << "1+4";

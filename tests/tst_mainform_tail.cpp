@@ -169,8 +169,8 @@ void TstMainFormTail::keywordSpanMarkedInBothPanes_data() {
                                  << "error"
                                  << "[00001] disk error here";
     QTest::newRow("every occurrence") << false << false << "error after error"
-                                              << "error"
-                                              << "error after error";
+                                      << "error"
+                                      << "error after error";
     QTest::newRow("japanese, utf-8") << true << false << "日本語のエラー発生"
                                      << "エラー"
                                      << "[00001] 日本語のエラー発生";
