@@ -115,6 +115,9 @@ void TfrmTailOption::StoreRules(TTailOptions& Options) const {
     }
     for (int I = 0; I < lstFilter->count(); ++I)
         Options.FilterMatch << KindOf(lstFilter->item(I));
+    TrimDefaults(Options.KeywordMatch);
+    TrimDefaults(Options.KeywordLooks);
+    TrimDefaults(Options.FilterMatch);
 }
 
 TKeywordLook TfrmTailOption::CommonLook() const {

@@ -65,5 +65,7 @@ void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
     // line is lost by changing a keyword.
     TTailOptions Options;
     frmTailOption->StoreOptions(Options);
+    // The ANSI colours are the 表示 menu's, not the dialog's.
+    Options.AnsiColors = FSession.TailOptions().AnsiColors;
     SetTailOptions(Options);
 }

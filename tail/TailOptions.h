@@ -80,6 +80,13 @@ struct TTailOptions {
     bool operator==(const TTailOptions&) const = default;
 };
 
+// Drops the default entries at the end of a per-entry list (KeywordMatch, FilterMatch,
+// KeywordLooks): they mean what a missing entry means, so records compare as they behave.
+template <typename T> void TrimDefaults(QList<T>& Values) {
+    while (!Values.isEmpty() && Values.last() == T())
+        Values.removeLast();
+}
+
 // Splits comma text into its entries (multibyte-aware: a trailing byte is never a separator).
 QList<QByteArray> CommaTextToList(const QByteArray& Text);
 // Joins entries as comma text, quoting those that need it.

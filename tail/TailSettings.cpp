@@ -153,6 +153,9 @@ TTailSettings ReadTailSettings(const TIniFileEx& Ini) {
     Options.KeywordMatch = ReadEntries(Ini, "KeywordMatch", MatchKindFromText);
     Options.FilterMatch = ReadEntries(Ini, "FilterMatch", MatchKindFromText);
     Options.KeywordLooks = ReadEntries(Ini, "KeywordLooks", KeywordLookFromText);
+    TrimDefaults(Options.KeywordMatch);
+    TrimDefaults(Options.FilterMatch);
+    TrimDefaults(Options.KeywordLooks);
     Options.AnsiColors = Ini.ReadBool("Tail", "AnsiColors", DefAnsiColors);
     Settings.DefaultEncoding = EncodingFromSetting(Ini.ReadString("Tail", "Encoding", QByteArray()),
                                                    platform::TEncoding::Auto);

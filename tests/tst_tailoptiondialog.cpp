@@ -2,7 +2,9 @@
 // The tail options dialog on its own: record → controls → record, the list buttons on both
 // pages, the interval box, the keyword colour and showing the dialog.
 
+#include "dialogs/KeywordLookDialog.h"
 #include "dialogs/TailOptionDialog.h"
+#include "gui/DialogHooks.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsDefaults.h"
 #include "tests/support/DialogHooksGuard.h"
@@ -39,6 +41,10 @@ TTailOptions FullOptions() {
     O.KeywordStyle = fsItalic | fsUnderline;
     O.MaxLines = 50000;
     O.HideEmptyLines = true;
+    O.KeywordMatch = {TMatchKind{}, TMatchKind{false, true, false}, TMatchKind{},
+                      TMatchKind{true, false, true}};
+    O.KeywordLooks = {TKeywordLook{}, TKeywordLook{true, 0x0000FF, 0x00FFFF, fsBold}};
+    O.FilterMatch = {TMatchKind{false, false, false}};
     return O;
 }
 
@@ -441,6 +447,80 @@ private slots:
         D.close();
         QVERIFY(!D.isVisible());
         QCOMPARE(D.result(), int(QDialog::Rejected));
+    }
+
+    // An entry's match kind and look stay with it through delete, reorder and add; a new entry
+    // takes the boxes' kind; a pattern that does not compile is refused with its reason and
+    // place, in the add box and in the kind boxes.
+    void rulesStayWithTheirEntries() {
+        testsupport::TDialogHooksGuard Hooks;
+        QStringList Refusals;
+        dialoghooks::MessageDlg.Set([&](const platform::TMessageBoxRequest& Request) {
+            Refusals << Request.Text;
+            return platform::TMsgDlgBtn::OK;
+        });
+        TTailOptions O;
+        O.Keywords = "a,b,c(";
+        O.KeywordFlags.fill(true);
+        const TKeywordLook Red{true, 0x0000FF, clNone, fsBold};
+        O.KeywordMatch = {TMatchKind{}, TMatchKind{false, false, false}, TMatchKind{}};
+        O.KeywordLooks = {Red};
+        TfrmTailOption D;
+        D.LoadOptions(O);
+
+        // Delete b, move c( to the top, add d as a whole-word regular expression.
+        D.lstKeywords->setCurrentRow(1);
+        D.btnRemoveKeyword->click();
+        QVERIFY(D.lstKeywords->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
+        QCOMPARE(D.lstKeywords->item(0)->text(), QStringLiteral("c("));
+        D.lstKeywords->clearSelection();
+        D.chkKwWholeWord->setChecked(true);
+        D.chkKwRegex->setChecked(true);
+        D.edtKeyword->setText(QStringLiteral("d+"));
+        D.btnAddKeyword->click();
+        QVERIFY(Refusals.isEmpty());
+
+        // A bad pattern is refused: the reason with its place, nothing added, the text kept.
+        D.edtKeyword->setText(QStringLiteral("ab(c"));
+        D.btnAddKeyword->click();
+        QCOMPARE(Refusals.size(), 1);
+        QVERIFY2(Refusals.first().contains(QStringLiteral("5 文字目")),
+                 qPrintable(Refusals.first()));
+        QCOMPARE(D.lstKeywords->count(), 3);
+        QCOMPARE(D.edtKeyword->text(), QStringLiteral("ab(c"));
+
+        // Making c( a regular expression is refused too; the box goes back.
+        D.lstKeywords->setCurrentRow(0);
+        QVERIFY(!D.chkKwRegex->isChecked());
+        D.chkKwRegex->setChecked(true);
+        QCOMPARE(Refusals.size(), 2);
+        QVERIFY(!D.chkKwRegex->isChecked());
+        // a ignores case from now on.
+        D.lstKeywords->setCurrentRow(1);
+        D.chkKwMatchCase->setChecked(false);
+
+        // c( gets a look of its own through the look dialog.
+        const TKeywordLook Blue{true, 0xFF0000, 0x00FFFF, fsItalic};
+        dialoghooks::KeywordLookDialog.Set([&](TKeywordLookDialog& L) {
+            L.chkOwnLook->setChecked(true);
+            L.pnlColor->SetColor(Blue.Color);
+            L.chkBackground->setChecked(true);
+            L.pnlBackground->SetColor(Blue.Background);
+            L.chkBold->setChecked(false);
+            L.chkItalic->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        D.lstKeywords->setCurrentRow(0);
+        D.btnKeywordLook->click();
+        QCOMPARE(D.lstKeywords->item(0)->foreground().color(), QColor(0, 0, 255));
+
+        TTailOptions Stored;
+        D.StoreOptions(Stored);
+        QCOMPARE(Stored.Keywords, QByteArray("c(,a,d+"));
+        QCOMPARE(Stored.KeywordMatch,
+                 (QList<TMatchKind>{TMatchKind{}, TMatchKind{false, false, false},
+                                    TMatchKind{true, true, true}}));
+        QCOMPARE(Stored.KeywordLooks, (QList<TKeywordLook>{Blue, Red}));
     }
 };
 
