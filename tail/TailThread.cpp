@@ -6,6 +6,7 @@
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
@@ -156,8 +157,9 @@ void TTailThread::TailLoop() {
 
 bool TTailThread::WaitForFile() {
     // Waiting costs what idle following costs: the folder's notifications tell of the name's
-    // creation, so the timed look-up is only a safety net where they see every change.
-    const std::int64_t Poll = FWatch->SeesFolderChanges()
+    // creation, so the timed look-up is only a safety net where they see every change. A link
+    // whose target is missing gets its file elsewhere, unseen by the folder: it is polled.
+    const std::int64_t Poll = FWatch->SeesFolderChanges() && !QFileInfo(FFileName).isSymLink()
                                   ? std::int64_t{FSleepTime} * SafetyPollFactor
                                   : std::int64_t{FSleepTime};
     while (FRunning) {
