@@ -119,6 +119,7 @@ TTailOptions DefaultTailOptions() {
 TTailSettings DefaultTailSettings() {
     TTailSettings Settings;
     Settings.Options = DefaultTailOptions();
+    Settings.Options.AllOutput = FirstRunAllOutput;
     return Settings;
 }
 
