@@ -78,13 +78,7 @@ TKeywordLook TKeywordLookDialog::StoreLook() const {
     Look.Own = true;
     Look.Color = pnlColor->Color();
     Look.Background = chkBackground->isChecked() ? pnlBackground->Color() : clNone;
-    Look.Style = 0;
-    if (chkBold->isChecked())
-        Look.Style |= fsBold;
-    if (chkItalic->isChecked())
-        Look.Style |= fsItalic;
-    if (chkUnderline->isChecked())
-        Look.Style |= fsUnderline;
+    Look.Style = StylesOf(chkBold->isChecked(), chkItalic->isChecked(), chkUnderline->isChecked());
     return Look;
 }
 

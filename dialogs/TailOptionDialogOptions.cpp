@@ -140,13 +140,8 @@ void TfrmTailOption::StoreOptions(TTailOptions& Options) const {
     StoreList(lstKeywords, Options.Keywords, Options.KeywordFlags);
     StoreList(lstFilter, Options.Filter, Options.FilterFlags);
     Options.KeywordColor = pnlKwColor->Color();
-    Options.KeywordStyle = 0;
-    if (chkKwBold->isChecked())
-        Options.KeywordStyle |= fsBold;
-    if (chkKwItalic->isChecked())
-        Options.KeywordStyle |= fsItalic;
-    if (chkKwUnderline->isChecked())
-        Options.KeywordStyle |= fsUnderline;
+    Options.KeywordStyle =
+        StylesOf(chkKwBold->isChecked(), chkKwItalic->isChecked(), chkKwUnderline->isChecked());
     Options.MaxLines = edtMaxLines->value();
     Options.HideEmptyLines = chkHideEmptyLines->isChecked();
     StoreRules(Options);

@@ -124,13 +124,8 @@ TKeywordLook TfrmTailOption::CommonLook() const {
     TKeywordLook Look;
     Look.Own = true;
     Look.Color = pnlKwColor->Color();
-    Look.Style = 0;
-    if (chkKwBold->isChecked())
-        Look.Style |= fsBold;
-    if (chkKwItalic->isChecked())
-        Look.Style |= fsItalic;
-    if (chkKwUnderline->isChecked())
-        Look.Style |= fsUnderline;
+    Look.Style =
+        StylesOf(chkKwBold->isChecked(), chkKwItalic->isChecked(), chkKwUnderline->isChecked());
     return Look;
 }
 

@@ -80,6 +80,12 @@ struct TTailOptions {
     bool operator==(const TTailOptions&) const = default;
 };
 
+// The style set of the three boxes the dialogs offer.
+constexpr TFontStyles StylesOf(bool Bold, bool Italic, bool Underline) {
+    return TFontStyles((Bold ? fsBold : 0) | (Italic ? fsItalic : 0) |
+                       (Underline ? fsUnderline : 0));
+}
+
 // Drops the default entries at the end of a per-entry list (KeywordMatch, FilterMatch,
 // KeywordLooks): they mean what a missing entry means, so records compare as they behave.
 template <typename T> void TrimDefaults(QList<T>& Values) {

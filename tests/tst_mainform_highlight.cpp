@@ -116,12 +116,7 @@ private slots:
     void keywordLinesAndTheWayBack() {
         TTailOptions Options = Form->TailOptions();
         Options.MaxLines = MinMaxLines;
-        Options.UseKeyword = true;
-        Options.Keywords = "ERR";
-        Options.KeywordFlags[0] = true;
-        Form->SetTailOptions(Options);
-        Form->TailFile(Log);
-        WaitUntilFollowing();
+        FollowWithKeyword(Options);
         testsupport::AppendToFile(Log, "ERR first\n" + Numbered(1, 1000, "line") + "ERR second\n" +
                                            Numbered(1001, 1010, "line") + "ERR third\nlast\n");
         QTRY_COMPARE(SubEditorOf(Form)->LineCount(), 3);
