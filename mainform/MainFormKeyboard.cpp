@@ -46,11 +46,18 @@ void TMainForm::FocusNextRegion(bool Forward) {
 }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
-    // Only the tool bar's buttons are watched; the boxes keep their arrow keys for editing.
-    if (Event->type() != QEvent::KeyPress || !qobject_cast<QToolButton*>(Watched))
+    // The tool bar's controls are watched. Esc goes back to the pane the edit commands act
+    // on from any of them; the boxes keep their other keys for editing.
+    if (Event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(Watched, Event);
     const auto* Key = static_cast<QKeyEvent*>(Event);
     if (Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (Key->key() == Qt::Key_Escape && Key->modifiers() == Qt::NoModifier) {
+        FActiveEditor->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (!qobject_cast<QToolButton*>(Watched))
         return false;
     auto* Button = static_cast<QWidget*>(Watched);
     switch (Key->key()) {
@@ -75,10 +82,6 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     case Qt::Key_Enter:
         // Enter presses a focused button as the space bar does.
         static_cast<QToolButton*>(Button)->click();
-        return true;
-    case Qt::Key_Escape:
-        // Back to the pane the edit commands act on.
-        FActiveEditor->setFocus(Qt::OtherFocusReason);
         return true;
     default:
         return false;

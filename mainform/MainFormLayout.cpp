@@ -181,6 +181,9 @@ void TMainForm::CreateToolBar() {
     FontSize->setAccessibleName(FontSize->toolTip());
     FontSize->setAccessibleDescription(FontSize->statusTip());
     Row->addWidget(FontSize);
+    // Esc in a box goes back to the pane (eventFilter).
+    FontName->installEventFilter(this);
+    FontSize->installEventFilter(this);
     UpDown1 = new TUpDown(StandardToolBar);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->Min = 0;
