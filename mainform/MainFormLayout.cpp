@@ -68,6 +68,11 @@ void TMainForm::CreateControls() {
         Pane->document()->setDefaultFont(PaneFont());
         Pane->SetPopupMenu(PopupMenu);
     }
+    // What a screen reader calls the panes and the bar between them.
+    MainEditor->setAccessibleName(QStringLiteral("すべての行"));
+    MainEditor->setAccessibleDescription(QStringLiteral("追尾しているファイルの行"));
+    SubEditor->setAccessibleName(QStringLiteral("キーワードの行"));
+    SubEditor->setAccessibleDescription(QStringLiteral("強調キーワードを含む行"));
     MainEditor->setMinimumHeight(0);
     SubEditor->setFixedHeight(117);
     // The lower pane stands still while the user works in it (SubEditorChange follows its
@@ -76,6 +81,7 @@ void TMainForm::CreateControls() {
 
     Splitter1 = new TSplitter(MainEditor, SubEditor, Central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setAccessibleName(QStringLiteral("上下の欄の境界"));
     connect(Splitter1, &TSplitter::Moved, this,
             [this](int Height) { SubEditor->setFixedHeight(Height); });
 
@@ -226,14 +232,18 @@ void TMainForm::CreateRuler() {
     Line->setGeometry(3, 10, 490, 2);
     RulerLine = Line;
 
-    auto Marker = [this](const QString& Name, int X, int Y, int W, int H) {
+    // The markers are dragged with the mouse; their tooltips and names say which indent each
+    // one sets.
+    auto Marker = [this](const QString& Name, const QString& Caption, int X, int Y, int W, int H) {
         auto* M = new TRulerMarker(Ruler);
         M->setObjectName(Name);
+        M->setToolTip(Caption);
+        M->setAccessibleName(Caption);
         M->setGeometry(X, Y, W, H);
         M->setFont(DesignFont(QStringLiteral("Wingdings"), 9));
         return M;
     };
-    FirstInd = Marker(QStringLiteral("FirstInd"), 2, 2, 8, 7);
-    LeftInd = Marker(QStringLiteral("LeftInd"), 2, 10, 8, 9);
-    RightInd = Marker(QStringLiteral("RightInd"), 487, 12, 9, 10);
+    FirstInd = Marker(QStringLiteral("FirstInd"), QStringLiteral("1 行目のインデント"), 2, 2, 8, 7);
+    LeftInd = Marker(QStringLiteral("LeftInd"), QStringLiteral("左インデント"), 2, 10, 8, 9);
+    RightInd = Marker(QStringLiteral("RightInd"), QStringLiteral("右インデント"), 487, 12, 9, 10);
 }
