@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/ThemedIcon.h"
+
+#include "gui/Colors.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+
+namespace {
+
+// Outline pixels stand out from the button at least this much (the least the accessibility
+// guidelines allow for the parts of a control).
+constexpr double MinContrast = 3.0;
+// A disabled image's outline, before it is faded.
+constexpr double DisabledContrast = 4.5;
+
+bool Opaque(const QImage& Image, int X, int Y) {
+    if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height())
+        return false;
+    return qAlpha(Image.pixel(X, Y)) >= 128;
+}
+
+bool OnOutline(const QImage& Image, int X, int Y) {
+    return Opaque(Image, X, Y) && (!Opaque(Image, X - 1, Y) || !Opaque(Image, X + 1, Y) ||
+                                   !Opaque(Image, X, Y - 1) || !Opaque(Image, X, Y + 1));
+}
+
+// Color made lighter (Lighter) or darker, its hue and saturation kept, until it stands out
+// from Background at Least to 1.
+QColor StandingOut(QColor Color, const QColor& Background, bool Lighter, double Least) {
+    float Hue = 0, Saturation = 0, Lightness = 0, Alpha = 0;
+    Color.getHslF(&Hue, &Saturation, &Lightness, &Alpha);
+    while (ContrastRatio(Color, Background) < Least && (Lighter ? Lightness < 1 : Lightness > 0)) {
+        Lightness = qBound(0.0f, Lightness + (Lighter ? 0.02f : -0.02f), 1.0f);
+        Color = QColor::fromHslF(Hue, Saturation, Lightness, Alpha);
+    }
+    return Color;
+}
+
+class TThemedIconEngine : public QIconEngine {
+public:
+    explicit TThemedIconEngine(QIcon Source) : FSource(std::move(Source)) {}
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode,
+               QIcon::State State) override {
+        const qreal Scale = Painter->device() ? Painter->device()->devicePixelRatio() : 1.0;
+        QPixmap Image = scaledPixmap(Rect.size() * Scale, Mode, State, Scale);
+        Image.setDevicePixelRatio(Scale);
+        Painter->drawPixmap(Rect, Image);
+    }
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+        return Themed(FSource.pixmap(Size, QIcon::Normal, State), Mode, State);
+    }
+    QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State,
+                         qreal Scale) override {
+        // The source chooses its drawing for the logical size at this scale, as a plain
+        // icon would.
+        const QSize Logical = Scale > 0 ? (QSizeF(Size) / Scale).toSize() : Size;
+        return Themed(FSource.pixmap(Logical, Scale, QIcon::Normal, State), Mode, State);
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
+        return FSource.actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override {
+        return FSource.availableSizes(Mode, State);
+    }
+    QString key() const override { return QStringLiteral("TThemedIconEngine"); }
+    QIconEngine* clone() const override { return new TThemedIconEngine(FSource); }
+    bool isNull() override { return FSource.isNull(); }
+
+private:
+    // The drawing for the application's palette, kept until the palette changes.
+    QPixmap Themed(const QPixmap& Drawing, QIcon::Mode Mode, QIcon::State State) {
+        if (Drawing.isNull())
+            return Drawing;
+        const QPalette Palette = QGuiApplication::palette();
+        if (Palette.cacheKey() != FPaletteKey) {
+            FCache.clear();
+            FPaletteKey = Palette.cacheKey();
+        }
+        const QString Key = QStringLiteral("%1/%2/%3/%4")
+                                .arg(Drawing.cacheKey())
+                                .arg(int(Mode == QIcon::Disabled))
+                                .arg(int(State))
+                                .arg(Drawing.devicePixelRatio());
+        auto Found = FCache.constFind(Key);
+        if (Found != FCache.cend())
+            return *Found;
+        QPixmap Result = QPixmap::fromImage(ThemedImage(Drawing.toImage(), Palette, Mode));
+        Result.setDevicePixelRatio(Drawing.devicePixelRatio());
+        FCache.insert(Key, Result);
+        return Result;
+    }
+
+    QIcon FSource;
+    qint64 FPaletteKey = 0;
+    QHash<QString, QPixmap> FCache;
+};
+
+} // namespace
+
+QImage ThemedImage(const QImage& Source, const QPalette& Palette, QIcon::Mode Mode) {
+    const QImage Drawing = Source.convertToFormat(QImage::Format_ARGB32);
+    QImage Result = Drawing;
+    const QColor Background = Palette.color(QPalette::Active, QPalette::Button);
+    const QColor Ink = Palette.color(QPalette::Active, QPalette::ButtonText);
+    const bool Lighter = ReadableTextOn(Background) == QColor(Qt::white);
+    for (int Y = 0; Y < Drawing.height(); ++Y) {
+        for (int X = 0; X < Drawing.width(); ++X) {
+            const QRgb Pixel = Drawing.pixel(X, Y);
+            if (qAlpha(Pixel) == 0)
+                continue;
+            QColor Color = (Pixel & 0xFFFFFF) == 0 ? Ink : QColor::fromRgb(Pixel);
+            Color.setAlpha(255);
+            const bool Outline = OnOutline(Drawing, X, Y);
+            if (Outline)
+                Color = StandingOut(Color, Background, Lighter, MinContrast);
+            int Alpha = qAlpha(Pixel);
+            if (Mode == QIcon::Disabled) {
+                // Grey at 60 % strength; the outline is made to stand out more first, so
+                // that it still shows once faded.
+                const int Grey = qGray(Color.rgb());
+                Color = QColor(Grey, Grey, Grey);
+                if (Outline)
+                    Color = StandingOut(Color, Background, Lighter, DisabledContrast);
+                Alpha = Alpha * 3 / 5;
+            }
+            Color.setAlpha(Alpha);
+            Result.setPixel(X, Y, Color.rgba());
+        }
+    }
+    return Result;
+}
+
+QIcon ThemedIcon(const QIcon& Source) {
+    return QIcon(new TThemedIconEngine(Source));
+}
