@@ -160,9 +160,9 @@ private slots:
         }
     }
 
-    // The tool bar as it is painted: after a switch to a dark theme every visible button
-    // shows its image in light ink on the dark button, and after the switch back in dark ink
-    // again (a disabled one fainter).
+    // The tool bar and the ruler as they are painted: after a switch to a dark theme every
+    // visible button shows its image in light ink on the dark button and the indent markers
+    // are light, and after the switch back they are dark again (a disabled button fainter).
     void toolBarRepaintsForTheTheme() {
         const testsupport::TPaletteGuard Restore;
         Form->show();
@@ -186,6 +186,17 @@ private slots:
                 QVERIFY2(Standing >= 12, qPrintable(QStringLiteral("%1 in the %2 theme: %3 pixels")
                                                         .arg(B->objectName(), Theme)
                                                         .arg(Standing)));
+            }
+            // The ruler's indent markers too.
+            const QColor Ruler = QApplication::palette().color(QPalette::Window);
+            for (const char* Name : {"FirstInd", "LeftInd", "RightInd"}) {
+                const QImage Painted = ControlOf<QWidget>(Form, Name)->grab().toImage();
+                int Standing = 0;
+                for (int Y = 0; Y < Painted.height(); ++Y)
+                    for (int X = 0; X < Painted.width(); ++X)
+                        if (ContrastRatio(QColor(Painted.pixel(X, Y)), Ruler) >= 3.0)
+                            ++Standing;
+                QVERIFY2(Standing >= 10, Name);
             }
         }
     }
