@@ -221,6 +221,7 @@ void TMainForm::CreateMenus() {
     miTopMost = Own(ToolMenu, QStringLiteral("miTopMost"), QStringLiteral("最前面表示にする(&T)"),
                     -1, {}, QString(), HANDLER(miTopMostClick));
     miTopMost->setCheckable(true);
+    miTopMost->setVisible(TopMostSupported(QGuiApplication::platformName()));
 
     HelpMenu = Menu(QStringLiteral("HelpMenu"), QStringLiteral("ヘルプ(&H)"));
     HelpAboutItem =
