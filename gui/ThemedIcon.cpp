@@ -51,14 +51,14 @@ public:
         Painter->drawPixmap(Rect, Image);
     }
     QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
-        return Themed(FSource.pixmap(Size, QIcon::Normal, State), Mode, State);
+        return Themed(Size, 1.0, Mode, State);
     }
     QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State,
                          qreal Scale) override {
         // The source chooses its drawing for the logical size at this scale, as a plain
         // icon would.
         const QSize Logical = Scale > 0 ? (QSizeF(Size) / Scale).toSize() : Size;
-        return Themed(FSource.pixmap(Logical, Scale, QIcon::Normal, State), Mode, State);
+        return Themed(Logical, Scale, Mode, State);
     }
     QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override {
         return FSource.actualSize(Size, Mode, State);
@@ -71,25 +71,33 @@ public:
     bool isNull() override { return FSource.isNull(); }
 
 private:
-    // The drawing for the application's palette, kept until the palette changes.
-    QPixmap Themed(const QPixmap& Drawing, QIcon::Mode Mode, QIcon::State State) {
-        if (Drawing.isNull())
-            return Drawing;
+    // The source's drawing for Size at Scale, drawn for the application's palette; kept
+    // until the palette changes.
+    QPixmap Themed(const QSize& Size, qreal Scale, QIcon::Mode Mode, QIcon::State State) {
         const QPalette Palette = QGuiApplication::palette();
         if (Palette.cacheKey() != FPaletteKey) {
             FCache.clear();
             FPaletteKey = Palette.cacheKey();
         }
-        const QString Key = QStringLiteral("%1/%2/%3/%4")
-                                .arg(Drawing.cacheKey())
-                                .arg(int(Mode == QIcon::Disabled))
-                                .arg(int(State))
-                                .arg(Drawing.devicePixelRatio());
+        const bool Disabled = Mode == QIcon::Disabled;
+        const QString Key = QStringLiteral("%1x%2@%3/%4/%5")
+                                .arg(Size.width())
+                                .arg(Size.height())
+                                .arg(Scale)
+                                .arg(int(Disabled))
+                                .arg(int(State));
         auto Found = FCache.constFind(Key);
         if (Found != FCache.cend())
             return *Found;
+        const QPixmap Drawing = FSource.pixmap(Size, Scale, QIcon::Normal, State);
+        if (Drawing.isNull())
+            return Drawing;
         QPixmap Result = QPixmap::fromImage(ThemedImage(Drawing.toImage(), Palette, Mode));
         Result.setDevicePixelRatio(Drawing.devicePixelRatio());
+        // A handful of sizes are asked for; the bound only guards against a caller that
+        // asks for ever new ones.
+        if (FCache.size() >= 32)
+            FCache.clear();
         FCache.insert(Key, Result);
         return Result;
     }
