@@ -62,6 +62,17 @@ bool IsReadable(const QColor& Text, const QColor& Background) {
     return ContrastRatio(Text, Background) >= 3.0;
 }
 
+QColor StandingOut(QColor Color, const QColor& Background, double Least) {
+    const bool Lighter = ReadableTextOn(Background) == QColor(255, 255, 255);
+    float Hue = 0, Saturation = 0, Lightness = 0, Alpha = 0;
+    Color.getHslF(&Hue, &Saturation, &Lightness, &Alpha);
+    while (ContrastRatio(Color, Background) < Least && (Lighter ? Lightness < 1 : Lightness > 0)) {
+        Lightness = std::clamp(Lightness + (Lighter ? 0.02f : -0.02f), 0.0f, 1.0f);
+        Color = QColor::fromHslF(Hue, Saturation, Lightness, Alpha);
+    }
+    return Color;
+}
+
 QColor ReadableTextOn(const QColor& Background) {
     const QColor Black(0, 0, 0);
     const QColor White(255, 255, 255);

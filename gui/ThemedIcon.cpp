@@ -27,18 +27,6 @@ bool OnOutline(const QImage& Image, int X, int Y) {
                                    !Opaque(Image, X, Y - 1) || !Opaque(Image, X, Y + 1));
 }
 
-// Color made lighter (Lighter) or darker, its hue and saturation kept, until it stands out
-// from Background at Least to 1.
-QColor StandingOut(QColor Color, const QColor& Background, bool Lighter, double Least) {
-    float Hue = 0, Saturation = 0, Lightness = 0, Alpha = 0;
-    Color.getHslF(&Hue, &Saturation, &Lightness, &Alpha);
-    while (ContrastRatio(Color, Background) < Least && (Lighter ? Lightness < 1 : Lightness > 0)) {
-        Lightness = qBound(0.0f, Lightness + (Lighter ? 0.02f : -0.02f), 1.0f);
-        Color = QColor::fromHslF(Hue, Saturation, Lightness, Alpha);
-    }
-    return Color;
-}
-
 class TThemedIconEngine : public QIconEngine {
 public:
     explicit TThemedIconEngine(QIcon Source) : FSource(std::move(Source)) {}
@@ -114,7 +102,6 @@ QImage ThemedImage(const QImage& Source, const QPalette& Palette, QIcon::Mode Mo
     QImage Result = Drawing;
     const QColor Background = Palette.color(QPalette::Active, QPalette::Button);
     const QColor Ink = Palette.color(QPalette::Active, QPalette::ButtonText);
-    const bool Lighter = ReadableTextOn(Background) == QColor(Qt::white);
     for (int Y = 0; Y < Drawing.height(); ++Y) {
         for (int X = 0; X < Drawing.width(); ++X) {
             const QRgb Pixel = Drawing.pixel(X, Y);
@@ -124,7 +111,7 @@ QImage ThemedImage(const QImage& Source, const QPalette& Palette, QIcon::Mode Mo
             Color.setAlpha(255);
             const bool Outline = OnOutline(Drawing, X, Y);
             if (Outline)
-                Color = StandingOut(Color, Background, Lighter, MinContrast);
+                Color = StandingOut(Color, Background, MinContrast);
             int Alpha = qAlpha(Pixel);
             if (Mode == QIcon::Disabled) {
                 // Grey at 60 % strength; the outline is made to stand out more first, so
@@ -132,7 +119,7 @@ QImage ThemedImage(const QImage& Source, const QPalette& Palette, QIcon::Mode Mo
                 const int Grey = qGray(Color.rgb());
                 Color = QColor(Grey, Grey, Grey);
                 if (Outline)
-                    Color = StandingOut(Color, Background, Lighter, DisabledContrast);
+                    Color = StandingOut(Color, Background, DisabledContrast);
                 Alpha = Alpha * 3 / 5;
             }
             Color.setAlpha(Alpha);
