@@ -3,7 +3,8 @@
 
 // Centring a window on its screen: every window of the program that opens in the middle of the
 // screen (the main window, the options dialog, the find dialog, the about box) goes through
-// CenterOnScreen.
+// CenterOnScreen. The main window's first place, where no place of an earlier run is kept, is
+// FirstWindowPlace.
 
 #include <QPoint>
 #include <QRect>
@@ -21,3 +22,13 @@ QPoint CenteredTopLeft(const QRect& Area, const QSize& Outer);
 // without owner takes its own screen (the primary one until it is shown). Without any screen
 // the window stays where it is.
 void CenterOnScreen(QWidget& Window);
+
+// The outer place of a main window that opens where no place is kept: two thirds of Available's
+// width and height, never smaller than Minimum (the designed size) nor larger than Available,
+// centred in Available as CenteredTopLeft does.
+QRect FirstWindowPlace(const QRect& Available, const QSize& Minimum);
+
+// Gives Window, frame included, its first place on its screen's available area (the screen
+// less panels and docks), with its present outer size as the least. Without any screen the
+// window stays as it is.
+void PlaceFirstWindow(QWidget& Window);

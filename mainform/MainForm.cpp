@@ -29,7 +29,6 @@ const QString Modified = QStringLiteral("変更");
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
-    FCommandLine = QCoreApplication::arguments().mid(1);
     LoadImages();
     CreateActions();
     CreateMenus();
@@ -85,21 +84,22 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-    CenterOnScreen(*this);
+    // The first show gives the window two thirds of the screen, centred, as no place of an
+    // earlier run is kept; a later show centres it as it is.
+    if (!FShown)
+        PlaceFirstWindow(*this);
+    else
+        CenterOnScreen(*this);
     ShowCaretPosition();
     miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
-    // Only the first argument counts; a name that is no existing file, FIFO or device is
-    // ignored silently ("-" is standard input). A source that cannot be followed is reported,
-    // and the window still finishes showing.
-    if (!FCommandLine.isEmpty()) {
-        const TTailSource Source = TailSourceOf(FCommandLine.first());
-        if (Source == TTailSource::File || Source == TTailSource::Stream ||
-            Source == TTailSource::Device)
-            RunGuarded([&] { TailFile(FCommandLine.first()); });
-    }
+    // Only the first argument counts ("-" is standard input). A file not there yet is waited
+    // for; a name that cannot be followed is reported with its reason, and the window still
+    // finishes showing.
+    if (!FCommandLine.isEmpty() && !FCommandLine.first().isEmpty())
+        RunGuarded([&] { TailFile(FCommandLine.first()); });
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

@@ -38,19 +38,22 @@ bool TFollowSession::IsFollowedFile(const QString& Name) const {
 }
 
 void TFollowSession::Open(const QString& Name) {
-    if (TailSourceOf(Name) == TTailSource::Device)
-        throw Exception(DeviceNotFollowedText(Name));
-    // The source followed so far stays open until the new one is: a FIFO opened again has a
-    // reader throughout, so its writer never finds it without one (and ends).
+    // The new source's worker is made before anything changes: a refusal (throws) leaves the
+    // name, the panes and the session followed so far as they were. The source followed so far
+    // stays open until the new one is: a FIFO opened again has a reader throughout, so its
+    // writer never finds it without one (and ends).
+    auto Source = std::make_unique<TNamedSource>(Name);
+    std::unique_ptr<TTailThread> Thread = Source->NewWorker(*this);
     const std::unique_ptr<TFollowSource> Previous = std::move(FSource);
     Stop();
-    FSource = std::make_unique<TNamedSource>(Name);
+    FSource = std::move(Source);
     if (Name != platform::StandardInputName())
         FLastFolder = QFileInfo(Name).absolutePath();
     // Each file starts with the default encoding; a choice made for the last one is not kept.
     FEncodingChoice = FDefaultEncoding;
     FView.SourceOpened(Name, FSource->DocumentName());
-    Start(true);
+    FView.ClearPanes();
+    Begin(std::move(Thread), FTailOptions);
 }
 
 void TFollowSession::Start(bool ClearPanes) {
@@ -74,10 +77,14 @@ void TFollowSession::StartWith(const TTailOptions& Options, bool ClearPanes) {
         FView.ShowWarning(NothingToResumeText());
         return;
     }
-    if (ClearPanes)
-        FView.ClearPanes();
     // Throws when the source cannot be opened; nothing below happens.
     std::unique_ptr<TTailThread> Thread = FSource->NewWorker(*this);
+    if (ClearPanes)
+        FView.ClearPanes();
+    Begin(std::move(Thread), Options);
+}
+
+void TFollowSession::Begin(std::unique_ptr<TTailThread> Thread, const TTailOptions& Options) {
     FView.SessionStarting(Options.MaxLines);
     Thread->SetOptions(Options);
     Thread->SetEncoding(FEncodingChoice);
@@ -87,7 +94,8 @@ void TFollowSession::StartWith(const TTailOptions& Options, bool ClearPanes) {
     // is a fixed step of that sequence, not a wait for anything: the options are in place.
     QThread::msleep(100);
     FTailThread->start(platform::ThreadPriorityFor(Options.Priority));
-    FView.ShowState(TFollowState::Following);
+    // A file that appears meanwhile is told by a queued SourceAppeared, which comes after this.
+    FView.ShowState(FTailThread->Waiting() ? TFollowState::Waiting : TFollowState::Following);
     ShowEncoding();
 }
 
@@ -130,6 +138,12 @@ void TFollowSession::AddLines(const TTailBatch& Batch) {
 
 void TFollowSession::ShowWarning(const QString& Text) {
     FView.ShowWarning(Text);
+}
+
+void TFollowSession::SourceAppeared() {
+    if (FSource)
+        FSource->Appeared();
+    FView.ShowState(TFollowState::Following);
 }
 
 void TFollowSession::TailEnded(const QString& Failure) {
