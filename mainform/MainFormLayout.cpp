@@ -10,7 +10,6 @@
 #include "widgets/StatusBar.h"
 #include "widgets/UpDown.h"
 
-#include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
