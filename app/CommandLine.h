@@ -5,7 +5,8 @@
 // wrong command line work without a display:
 //   vantrel [-h | --help] [-v | --version] [FILE]
 // FILE is the file to follow ("-" names standard input). The options that every Qt program
-// takes (-platform, -style, -display …) are accepted and left to the application object.
+// takes (-platform, -style, -display, and on X11 -name, -nograb, -sync …) are accepted and
+// left to the application object.
 
 #include <QString>
 #include <QStringList>
