@@ -31,6 +31,8 @@ TKeywordLookDialog::TKeywordLookDialog(QWidget* Parent)
     btnOk->setDefault(true);
     for (TColorPanel* Panel : {pnlColor, pnlBackground})
         Panel->setFixedSize(41, 17);
+    pnlColor->setAccessibleName(QStringLiteral("文字色"));
+    pnlBackground->setAccessibleName(QStringLiteral("背景色"));
 
     auto* Grid = new QGridLayout(this);
     Grid->addWidget(chkOwnLook, 0, 0, 1, 3);
