@@ -19,3 +19,27 @@ void CenterOnScreen(QWidget& Window) {
     // the client size before that.
     Window.move(CenteredTopLeft(Screen->geometry(), Window.frameGeometry().size()));
 }
+
+QRect OntoScreens(const QRect& Frame, const QList<QRect>& Areas) {
+    if (Areas.isEmpty())
+        return Frame;
+    // The strip along the top edge, where the title bar is grabbed to move the window.
+    const QRect Grip(Frame.left(), Frame.top(), Frame.width(), 24);
+    for (const QRect& Area : Areas) {
+        const QRect Seen = Grip.intersected(Area);
+        if (Seen.width() >= 64 && Seen.height() >= 8)
+            return Frame;
+    }
+    const QRect& Primary = Areas.first();
+    const QSize Size = Frame.size().boundedTo(Primary.size());
+    return QRect(CenteredTopLeft(Primary, Size), Size);
+}
+
+QPoint CascadedTopLeft(const QRect& Reference, const QSize& Size, const QRect& Area) {
+    constexpr int Step = 32;
+    const QPoint Next = Reference.topLeft() + QPoint(Step, Step);
+    if (Area.isValid() && (Next.x() + Size.width() > Area.right() + 1 ||
+                           Next.y() + Size.height() > Area.bottom() + 1))
+        return Area.topLeft();
+    return Next;
+}

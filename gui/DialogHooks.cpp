@@ -13,6 +13,7 @@ TDialogHook<bool(QColor& Color)> ColorDialog;
 TDialogHook<bool(QPrinter& Printer)> PrintDialog;
 TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
 TDialogHook<int(TAboutBox& Box)> AboutBox;
+TDialogHook<int(TdlgCommand& Dialog)> CommandDialog;
 
 namespace {
 
@@ -27,7 +28,7 @@ std::function<void()> Save() {
     // Every hook above, so that a guard puts back all of them.
     std::vector<std::function<void()>> Restores{
         Keep(MessageDlg),  Keep(FileDialog),       Keep(FontDialog), Keep(ColorDialog),
-        Keep(PrintDialog), Keep(TailOptionDialog), Keep(AboutBox)};
+        Keep(PrintDialog), Keep(TailOptionDialog), Keep(AboutBox),   Keep(CommandDialog)};
     return [Restores = std::move(Restores)] {
         for (const auto& Restore : Restores)
             Restore();

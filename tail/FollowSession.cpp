@@ -4,6 +4,9 @@
 #include "platform/PipeStream.h"
 #include "platform/SysUtils.h"
 #include "platform/ThreadPriority.h"
+#include "settings/SettingsDefaults.h"
+#include "tail/CommandSource.h"
+#include "tail/SshAddress.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -38,18 +41,33 @@ bool TFollowSession::IsFollowedFile(const QString& Name) const {
 }
 
 void TFollowSession::Open(const QString& Name) {
+    if (IsSshAddress(Name)) {
+        // AllOutput shows the far file's last lines, as many as a pane keeps.
+        OpenSource(TCommandSource::ForSsh(
+            Name, FTailOptions.AllOutput ? MaxLinesInRange(FTailOptions.MaxLines) : 0));
+        return;
+    }
     if (TailSourceOf(Name) == TTailSource::Device)
         throw Exception(DeviceNotFollowedText(Name));
-    // The source followed so far stays open until the new one is: a FIFO opened again has a
-    // reader throughout, so its writer never finds it without one (and ends).
-    const std::unique_ptr<TFollowSource> Previous = std::move(FSource);
-    Stop();
-    FSource = std::make_unique<TNamedSource>(Name);
     if (Name != platform::StandardInputName())
         FLastFolder = QFileInfo(Name).absolutePath();
+    OpenSource(std::make_unique<TNamedSource>(Name));
+}
+
+void TFollowSession::OpenCommand(const QString& Command) {
+    OpenSource(TCommandSource::ForCommand(Command));
+}
+
+void TFollowSession::OpenSource(std::unique_ptr<TFollowSource> Source) {
+    // The source followed so far stays open until the new one is: a FIFO opened again has a
+    // reader throughout, so its writer never finds it without one (and ends). A command
+    // followed so far is ended when it goes.
+    const std::unique_ptr<TFollowSource> Previous = std::move(FSource);
+    Stop();
+    FSource = std::move(Source);
     // Each file starts with the default encoding; a choice made for the last one is not kept.
     FEncodingChoice = FDefaultEncoding;
-    FView.SourceOpened(Name, FSource->DocumentName());
+    FView.SourceOpened(FSource->Name(), FSource->DocumentName());
     Start(true);
 }
 
@@ -76,6 +94,7 @@ void TFollowSession::StartWith(const TTailOptions& Options, bool ClearPanes) {
     }
     if (ClearPanes)
         FView.ClearPanes();
+    FEndText.clear();
     // Throws when the source cannot be opened; nothing below happens.
     std::unique_ptr<TTailThread> Thread = FSource->NewWorker(*this);
     FView.SessionStarting(Options.MaxLines);
@@ -136,8 +155,10 @@ void TFollowSession::TailEnded(const QString& Failure) {
     // A worker whose loop ended by itself is released, so the session stands stopped and can
     // be resumed; the end of a stream is shown as such, a failure by the general error handler.
     Stop();
-    if (Failure.isEmpty() && FSource && FSource->Ended())
+    if (Failure.isEmpty() && FSource && FSource->Ended()) {
+        FEndText = FSource->EndText();
         FView.ShowState(TFollowState::Ended);
+    }
     if (!Failure.isEmpty())
         FView.ShowFailure(Failure);
 }

@@ -68,8 +68,13 @@ public:
     const QString& LastFolder() const { return FLastFolder; }
 
     // ---- What is followed ----
-    // Empty while nothing has been opened; "-" for standard input.
+    // Empty while nothing has been opened; "-" for standard input; the command line of a
+    // command; the ssh:// address of another machine's file.
     QString TailFileName() const { return FSource ? FSource->Name() : QString(); }
+    // What is followed; null while nothing has been opened.
+    const TFollowSource* Source() const { return FSource.get(); }
+    // What is known of the end of the source when it ended (TFollowState::Ended).
+    const QString& EndText() const { return FEndText; }
     // True when Name is the followed file, also under another spelling of its path.
     bool IsFollowedFile(const QString& Name) const;
     // The running worker; null while none runs.
@@ -80,7 +85,11 @@ public:
     // Follows Name from now on with cleared panes, after stopping the session. A socket or a
     // device is refused before anything changes (throws). Throws Exception("ファイル %s は開け
     // ません") when the new source cannot be opened: the session then stands stopped on it.
+    // An ssh://[user@]host[:port]/path address follows that file on another machine; a
+    // malformed one is refused before anything changes (throws).
     void Open(const QString& Name);
+    // Follows what the command line Command writes, run by /bin/sh -c, as Open does a name.
+    void OpenCommand(const QString& Command);
     // Starts a worker on the source, emptying the panes first when ClearPanes is set. Throws
     // when the source cannot be opened; nothing else changes then.
     void Start(bool ClearPanes);
@@ -102,6 +111,7 @@ public:
     platform::TEncoding EncodingInUse() const;
 
 private:
+    void OpenSource(std::unique_ptr<TFollowSource> Source);
     void StartWith(const TTailOptions& Options, bool ClearPanes);
     void ShowEncoding();
     // The worker's hand-offs.
@@ -115,6 +125,7 @@ private:
     platform::TEncoding FDefaultEncoding = platform::TEncoding::Auto;
     platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
     QString FLastFolder;
+    QString FEndText;
     // What is followed; null while nothing has been opened.
     std::unique_ptr<TFollowSource> FSource;
     std::unique_ptr<TTailThread> FTailThread;
