@@ -126,6 +126,8 @@ void TMainForm::ShowState(TFollowState State) {
     StatusBar->SetPanelText(2, State == TFollowState::Following ? Tailing
                                : State == TFollowState::Ended   ? Ended
                                                                 : Idle);
+    // A reason longer than the panel is read whole in the bar's tool tip.
+    StatusBar->setToolTip(State == TFollowState::Ended ? Ended : QString());
     miTailStart->setEnabled(State != TFollowState::Following);
     miTailEnd->setEnabled(State == TFollowState::Following);
 }

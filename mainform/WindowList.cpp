@@ -8,13 +8,19 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
 
 TWindowList::TWindowList(TProgramSettings& Settings, QObject* Parent)
     : QObject(Parent), FSettings(Settings) {}
 
 TWindowList::~TWindowList() {
-    for (const QPointer<TMainForm>& Window : FWindows)
-        delete Window.data();
+    // The list no longer hears of the windows it deletes.
+    const QList<QPointer<TMainForm>> Open = std::exchange(FWindows, {});
+    for (const QPointer<TMainForm>& Window : Open)
+        if (Window) {
+            disconnect(Window, nullptr, this, nullptr);
+            delete Window.data();
+        }
 }
 
 QList<TMainForm*> TWindowList::Windows() const {
