@@ -8,6 +8,7 @@
 //     when its command ends at SIGTERM and when it ignores it (the grace, then SIGKILL).
 // Prints figures only. --small opens 3 windows; --windows N sets the number (30 unless given).
 
+#include "bench/ResidentMemory.h"
 #include "mainform/MainForm.h"
 #include "mainform/WindowList.h"
 #include "platform/CodePage.h"
@@ -26,13 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-long long ResidentBytes() {
-    std::ifstream Statm("/proc/self/statm");
-    long long Pages = 0, Resident = 0;
-    Statm >> Pages >> Resident;
-    return Resident * sysconf(_SC_PAGESIZE);
-}
 
 double CpuSeconds() {
     rusage Usage{};
