@@ -342,6 +342,28 @@ private slots:
                                      "&2 " + Title("echo from the dialog") + " *"}));
     }
 
+    // A key typed in one window acts there, never in another window of the program: Ctrl+N in
+    // either window empties that window only.
+    void keysActInTheirOwnWindow_data() {
+        QTest::addColumn<int>("Typed");
+        QTest::newRow("in the first window") << 0;
+        QTest::newRow("in the second window") << 1;
+    }
+    void keysActInTheirOwnWindow() {
+        QFETCH(int, Typed);
+        const QList<TMainForm*> Both{Windows->Open({TFollowTarget::TKind::Name, Path("a.log")}),
+                                     Windows->Open({TFollowTarget::TKind::Name, Path("b.log")})};
+        TMainForm* Target = Both.at(Typed);
+        TMainForm* Other = Both.at(1 - Typed);
+        const QString OtherTitle = Other->windowTitle();
+        QApplication::setActiveWindow(Target);
+        MainEditorOf(Target)->setFocus();
+        QTest::keyClick(MainEditorOf(Target), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Target->windowTitle(), Title("(無題)"));
+        QCOMPARE(Other->windowTitle(), OtherTitle);
+        QVERIFY(Other->Session().Following());
+    }
+
     // Three files dropped on a window: the first is followed there, the others in new windows.
     void dropOfSeveralFiles() {
         TMainForm* Window = Windows->Open();
