@@ -18,8 +18,6 @@ void TMainForm::LoadSettings() {
 
 void TMainForm::SaveSettings() {
     PublishEditorLook();
-    FProgram->SetLastFolder(FSession.LastFolder().isEmpty() ? FProgram->Tail().LastFolder
-                                                            : FSession.LastFolder());
     FProgram->Save();
 }
 

@@ -89,6 +89,9 @@ void TMainForm::SourceOpened(const QString& Name, const QString& DocumentName) {
     if (Source && Source->NamesFile() == false && Name != platform::StandardInputName())
         setWindowTitle(
             QStringLiteral("%1 - %2").arg(DocumentName, QApplication::applicationName()));
+    // The file dialogs of every window start where a file was followed last.
+    if (!FSession.LastFolder().isEmpty())
+        FProgram->SetLastFolder(FSession.LastFolder());
     // 最近使ったファイル: files by their full path; commands and ssh addresses as given.
     if (Source && Name != platform::StandardInputName()) {
         if (Source->NamesFile())
