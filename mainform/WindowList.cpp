@@ -15,19 +15,17 @@ TWindowList::TWindowList(TProgramSettings& Settings, QObject* Parent)
 
 TWindowList::~TWindowList() {
     // The list no longer hears of the windows it deletes.
-    const QList<QPointer<TMainForm>> Open = std::exchange(FWindows, {});
-    for (const QPointer<TMainForm>& Window : Open)
-        if (Window) {
-            disconnect(Window, nullptr, this, nullptr);
-            delete Window.data();
-        }
+    const QList<TEntry> Open = std::exchange(FWindows, {});
+    for (const TEntry& Entry : Open) {
+        disconnect(Entry.Object, nullptr, this, nullptr);
+        delete Entry.Window;
+    }
 }
 
 QList<TMainForm*> TWindowList::Windows() const {
     QList<TMainForm*> Result;
-    for (const QPointer<TMainForm>& Window : FWindows)
-        if (Window)
-            Result << Window.data();
+    for (const TEntry& Entry : FWindows)
+        Result << Entry.Window;
     return Result;
 }
 
@@ -52,9 +50,9 @@ TMainForm* TWindowList::Open(const TFollowTarget& Target) {
         Window->ApplyPlace(Place);
     }
     FPlacedFirst = true;
-    FWindows << Window;
-    connect(Window, &QObject::destroyed, this, [this] {
-        FWindows.removeAll(QPointer<TMainForm>());
+    FWindows.append(TEntry{Window, Window});
+    connect(Window, &QObject::destroyed, this, [this](const QObject* Dying) {
+        FWindows.removeIf([Dying](const TEntry& Entry) { return Entry.Object == Dying; });
         emit WindowsChanged();
     });
     connect(Window, &QWidget::windowTitleChanged, this, &TWindowList::WindowsChanged);

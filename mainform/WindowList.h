@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class TMainForm;
 class TProgramSettings;
@@ -44,6 +43,12 @@ signals:
 
 private:
     TProgramSettings& FSettings;
-    QList<QPointer<TMainForm>> FWindows;
+    // Each open window as the object its destroyed() signal names, and as itself; a window is
+    // taken out when it is destroyed, so no pointer is ever cast while one is half torn down.
+    struct TEntry {
+        const QObject* Object;
+        TMainForm* Window;
+    };
+    QList<TEntry> FWindows;
     bool FPlacedFirst = false;
 };
