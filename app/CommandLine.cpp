@@ -3,7 +3,6 @@
 
 #include "platform/PipeStream.h"
 #include "platform/SysUtils.h"
-#include "tail/FollowSource.h"
 #include "tail/SshAddress.h"
 
 #include <QCommandLineParser>
@@ -102,22 +101,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& Setti
     return Result;
 }
 
-QList<TFollowTarget> WindowsToOpen(const QList<TFollowTarget>& Targets, QStringList& Warnings) {
-    QList<TFollowTarget> Windows;
-    for (const TFollowTarget& Target : Targets) {
-        if (Target.Kind == TFollowTarget::TKind::Name && !IsSshAddress(Target.Text)) {
-            const TTailSource Source = TailSourceOf(Target.Text);
-            if (Source == TTailSource::Missing || Source == TTailSource::Other) {
-                Warnings
-                    << QStringLiteral("vantrel: %1: no such file, not followed").arg(Target.Text);
-                continue;
-            }
-        }
-        Windows << Target;
-    }
-    if (Windows.isEmpty())
-        Windows << TFollowTarget{};
-    return Windows;
+QList<TFollowTarget> WindowsToOpen(const QList<TFollowTarget>& Targets) {
+    return Targets.isEmpty() ? QList<TFollowTarget>{TFollowTarget{}} : Targets;
 }
 
 bool DisplayAvailable(const TCommandLine& CommandLine) {

@@ -40,10 +40,9 @@ constexpr int ExitNoDisplay = 1;
 // name.
 TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& SettingsFile);
 
-// The windows to open for Targets: a name that is no file, FIFO or device here is left out,
-// with a line for standard error in Warnings (ssh:// addresses and commands are not looked
-// at). At least one window opens: an empty one when nothing is left.
-QList<TFollowTarget> WindowsToOpen(const QList<TFollowTarget>& Targets, QStringList& Warnings);
+// The windows to open for Targets: one each (a file that does not exist yet is waited for in its
+// window, and one that cannot be followed says why there), and an empty one when there is none.
+QList<TFollowTarget> WindowsToOpen(const QList<TFollowTarget>& Targets);
 
 // True when Qt can choose a platform to open windows on: QT_QPA_PLATFORM or -platform names
 // one, or DISPLAY or WAYLAND_DISPLAY names a display. Without one, Qt's platform plugin would

@@ -58,12 +58,9 @@ int main(int argc, char* argv[]) {
         TProgramSettings Settings(SettingsFileName());
         RunGuarded([&] { Settings.Load(); });
         TWindowList Windows(Settings);
-        QStringList Warnings;
         // A window per FILE and per command; the program ends when the last window closes.
-        for (const TFollowTarget& Target : WindowsToOpen(CommandLine.Targets, Warnings))
+        for (const TFollowTarget& Target : WindowsToOpen(CommandLine.Targets))
             Windows.Open(Target);
-        for (const QString& Warning : Warnings)
-            Print(stderr, Warning + QLatin1Char('\n'));
         Result = QApplication::exec();
     });
     return Result;

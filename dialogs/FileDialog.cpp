@@ -28,7 +28,8 @@ void TFileDialog::SetUp(QFileDialog& Dialog) const {
         Dialog.setDirectory(InitialDir);
     Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     Dialog.setAcceptMode(FKind == TKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    Dialog.setFileMode(FKind == TKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The open dialog takes a name typed for a file that does not exist yet: it is waited for.
+    Dialog.setFileMode(QFileDialog::AnyFile);
     // A FIFO can be followed, so the open dialog lists it too (Qt counts it among the "system"
     // entries it hides by default, with sockets and devices, which are refused when chosen).
     if (FKind == TKind::Open)

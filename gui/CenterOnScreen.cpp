@@ -43,3 +43,23 @@ QPoint CascadedTopLeft(const QRect& Reference, const QSize& Size, const QRect& A
         return Area.topLeft();
     return Next;
 }
+
+QRect FirstWindowPlace(const QRect& Available, const QSize& Minimum) {
+    const QSize Size = QSize(Available.width() * 2 / 3, Available.height() * 2 / 3)
+                           .expandedTo(Minimum)
+                           .boundedTo(Available.size());
+    return {CenteredTopLeft(Available, Size), Size};
+}
+
+void PlaceFirstWindow(QWidget& Window) {
+    const QScreen* Screen = Window.screen();
+    if (!Screen)
+        return;
+    // The frame's share (none before the window system has framed the window) stays outside
+    // the client size asked for.
+    const QSize Frame = Window.frameGeometry().size() - Window.size();
+    const QRect Place =
+        FirstWindowPlace(Screen->availableGeometry(), Window.frameGeometry().size());
+    Window.resize(Place.size() - Frame);
+    Window.move(Place.topLeft());
+}

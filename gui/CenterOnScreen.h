@@ -3,7 +3,8 @@
 
 // Centring a window on its screen: every window of the program that opens in the middle of the
 // screen (the main window, the options dialog, the find dialog, the about box) goes through
-// CenterOnScreen.
+// CenterOnScreen. The main window's first place, where no place of an earlier run is kept, is
+// FirstWindowPlace.
 
 #include <QList>
 #include <QPoint>
@@ -33,3 +34,13 @@ QRect OntoScreens(const QRect& Frame, const QList<QRect>& Areas);
 // down and to the right, so that the title bars of both stay in view; back at the area's
 // top-left corner when the step would leave Area.
 QPoint CascadedTopLeft(const QRect& Reference, const QSize& Size, const QRect& Area);
+
+// The outer place of a main window that opens where no place is kept: two thirds of Available's
+// width and height, never smaller than Minimum (the designed size) nor larger than Available,
+// centred in Available as CenteredTopLeft does.
+QRect FirstWindowPlace(const QRect& Available, const QSize& Minimum);
+
+// Gives Window, frame included, its first place on its screen's available area (the screen
+// less panels and docks), with its present outer size as the least. Without any screen the
+// window stays as it is.
+void PlaceFirstWindow(QWidget& Window);

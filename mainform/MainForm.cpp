@@ -31,7 +31,6 @@ const QString Modified = QStringLiteral("変更");
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
-    FCommandLine = QCoreApplication::arguments().mid(1);
     // The settings file of the run, looked up when the settings are read and written.
     FOwnSettings = std::make_unique<TProgramSettings>(QString());
     FProgram = FOwnSettings.get();
@@ -109,24 +108,24 @@ void TMainForm::FormCreate() {
 
 void TMainForm::FormShow() {
     // A window placed by the program (the last closed window's place, or beside another
-    // window) stays there; any other is centred.
-    if (!FPlaced)
-        CenterOnScreen(*this);
-    FPlaced = true;
+    // window) stays there. Any other gets two thirds of the screen, centred, at its first show,
+    // and is centred as it is at a later one.
+    if (!FPlaced) {
+        if (!FShown)
+            PlaceFirstWindow(*this);
+        else
+            CenterOnScreen(*this);
+    }
     ShowCaretPosition();
     miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
     setAcceptDrops(true);
     RichEditChange(MainEditor);
     MainEditor->setFocus();
-    // Only the first argument counts; a name that is no existing file, FIFO or device is
-    // ignored silently ("-" is standard input). A source that cannot be followed is reported,
-    // and the window still finishes showing.
-    if (!FCommandLine.isEmpty()) {
-        const TTailSource Source = TailSourceOf(FCommandLine.first());
-        if (Source == TTailSource::File || Source == TTailSource::Stream ||
-            Source == TTailSource::Device)
-            RunGuarded([&] { TailFile(FCommandLine.first()); });
-    }
+    // Only the first argument counts ("-" is standard input). A file not there yet is waited
+    // for; a name that cannot be followed is reported with its reason, and the window still
+    // finishes showing.
+    if (!FCommandLine.isEmpty() && !FCommandLine.first().isEmpty())
+        RunGuarded([&] { TailFile(FCommandLine.first()); });
     if (!FShown) {
         MainEditor->SetModified(false);
         ShowModified(false);

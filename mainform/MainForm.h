@@ -70,7 +70,7 @@ public:
     TProgramSettings& ProgramSettings() const { return *FProgram; }
     // The running worker; null while no session runs.
     const TTailThread* TailThread() const { return FSession.TailThread(); }
-    // Replaces the program's command line, whose first argument FormShow follows.
+    // Sets the program's command line (none until set), whose first argument FormShow follows.
     void SetCommandLine(const QStringList& Arguments) { FCommandLine = Arguments; }
     // The encoding chosen for the followed file (Auto: detected), and the one a newly opened
     // file starts with (the settings file's "[Tail] Encoding").

@@ -16,6 +16,8 @@
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
 const QString Tailing = QStringLiteral("ファイル追尾中...");
+// Panel 2 while the followed name names no file yet.
+const QString Waiting = QStringLiteral("ファイルの作成を待っています...");
 // Panel 2 once the writer of a followed stream has closed it.
 const QString StreamEnded = QStringLiteral("入力が終了しました");
 
@@ -127,12 +129,15 @@ void TMainForm::ShowState(TFollowState State) {
     if (State == TFollowState::Ended && !FSession.EndText().isEmpty())
         Ended += QStringLiteral(" (%1)").arg(FSession.EndText());
     StatusBar->SetPanelText(2, State == TFollowState::Following ? Tailing
+                               : State == TFollowState::Waiting ? Waiting
                                : State == TFollowState::Ended   ? Ended
                                                                 : Idle);
     // A reason longer than the panel is read whole in the bar's tool tip.
     StatusBar->setToolTip(State == TFollowState::Ended ? Ended : QString());
-    miTailStart->setEnabled(State != TFollowState::Following);
-    miTailEnd->setEnabled(State == TFollowState::Following);
+    // A worker that waits for its file is stopped like one that follows it.
+    const bool Running = State == TFollowState::Following || State == TFollowState::Waiting;
+    miTailStart->setEnabled(!Running);
+    miTailEnd->setEnabled(Running);
 }
 
 void TMainForm::AddLines(const TTailBatch& Batch) {

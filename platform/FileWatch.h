@@ -42,6 +42,9 @@ public:
     // caller's timed poll is then only a safety net; on a network file system a change made by
     // another machine tells nothing.
     bool SeesEveryChange() const { return FLocal && FFileWatch >= 0 && FFolderWatch >= 0; }
+    // True when the folder's notifications tell of every name that appears in it: the folder is
+    // watched and lies on a local file system. A file waited for is then found without polling.
+    bool SeesFolderChanges() const { return FFolderLocal && FFolderWatch >= 0; }
     // Watches the file that now stands under the name (after a rotation put a new one there).
     void Rewatch();
 

@@ -19,12 +19,33 @@ QByteArray NativeName(const QString& Name) {
     return QFile::encodeName(Name);
 }
 
+// Why an entry that opened is still not followed as a file (a device, a socket).
+QString NotRegularText() {
+    return QStringLiteral("通常のファイルではありません");
+}
+
 } // namespace
 
 bool FileExists(const QString& Name) {
     struct stat Info {};
     return !Name.isEmpty() && ::stat(NativeName(Name).constData(), &Info) == 0 &&
            S_ISREG(Info.st_mode);
+}
+
+int NameLookupError(const QString& Name) {
+    struct stat Info {};
+    if (Name.isEmpty())
+        return ENOENT;
+    return ::stat(NativeName(Name).constData(), &Info) == 0 ? 0 : errno;
+}
+
+QString SystemErrorText(int Error) {
+    return qt_error_string(Error);
+}
+
+QString CannotOpenText(const QString& Name, const QString& Reason) {
+    const QString Text = QStringLiteral("ファイル %1 は開けません").arg(Name);
+    return Reason.isEmpty() ? Text : Text + QLatin1Char('\n') + Reason;
 }
 
 std::int32_t PackDosDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
@@ -60,11 +81,16 @@ TReadStream::TReadStream(const QString& Name) : FName(Name) {
     const int Handle =
         Name.isEmpty() ? -1
                        : ::open(NativeName(Name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Handle < 0)
+        throw Exception(CannotOpenText(Name, SystemErrorText(Name.isEmpty() ? ENOENT : errno)));
     struct stat Info {};
-    if (Handle < 0 || ::fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode)) {
-        if (Handle >= 0)
-            ::close(Handle);
-        throw Exception(QStringLiteral("ファイル %1 は開けません").arg(Name));
+    const bool Queried = ::fstat(Handle, &Info) == 0;
+    if (!Queried || !S_ISREG(Info.st_mode)) {
+        const int Error = errno;
+        ::close(Handle);
+        throw Exception(CannotOpenText(Name, !Queried                ? SystemErrorText(Error)
+                                             : S_ISDIR(Info.st_mode) ? SystemErrorText(EISDIR)
+                                                                     : NotRegularText()));
     }
     ::fcntl(Handle, F_SETFL, ::fcntl(Handle, F_GETFL) & ~O_NONBLOCK);
     FHandle = Handle;

@@ -17,6 +17,17 @@ namespace platform {
 // an explicit choice of the user, never a result of this test.
 bool FileExists(const QString& Name);
 
+// The error of looking Name up (stat, following links): 0 when it names an entry of any kind,
+// else the system's error number (ENOENT, ENOTDIR, EACCES, ELOOP …).
+int NameLookupError(const QString& Name);
+
+// The system's own words for the error number Error (strerror's text, in the locale's language).
+QString SystemErrorText(int Error);
+
+// The refusal of a file that cannot be opened: "ファイル %s は開けません", and Reason on a second
+// line when there is one, so the user learns why (permission denied, a folder …).
+QString CannotOpenText(const QString& Name, const QString& Reason);
+
 // Last-write time of Name in local time packed as DOS date (upper 16 bits) and time (lower 16
 // bits, 2-second steps); -1 when the file cannot be found or its time is outside 1980..2107.
 std::int32_t FileAge(const QString& Name);
@@ -32,8 +43,8 @@ std::int32_t PackDosDateTime(int Year, int Month, int Day, int Hour, int Minute,
 // A regular file opened for reading only while other programs go on reading and writing it.
 class TReadStream {
 public:
-    // Throws Exception("ファイル %s は開けません") when the file cannot be opened or is not a
-    // regular file (a directory, a pipe or a device is refused rather than read).
+    // Throws Exception(CannotOpenText) when the file cannot be opened or is not a regular file
+    // (a directory, a pipe or a device is refused rather than read), with the system's reason.
     explicit TReadStream(const QString& Name);
     ~TReadStream();
     TReadStream(const TReadStream&) = delete;

@@ -15,6 +15,9 @@ constexpr std::int32_t DefSleepTime = 1000;
 constexpr std::int32_t DefPriority = 3;
 constexpr TColor DefKeywordColor = clRed;
 constexpr bool DefKeywordBold = true;
+// A first run (no settings file at all) shows what a file already holds, so a quiet log opened
+// shows its lines at once; a settings file without the key still reads it as off.
+constexpr bool FirstRunAllOutput = true;
 
 // Most lines a pane holds ([Tail] MaxLines), and how many of a file's last lines AllOutput
 // shows: two full panes of 80-character lines stay within a few hundred megabytes (bench_limit

@@ -47,10 +47,6 @@ void TFollowSession::Open(const QString& Name) {
             Name, FTailOptions.AllOutput ? MaxLinesInRange(FTailOptions.MaxLines) : 0));
         return;
     }
-    if (TailSourceOf(Name) == TTailSource::Device)
-        throw Exception(DeviceNotFollowedText(Name));
-    if (Name != platform::StandardInputName())
-        FLastFolder = QFileInfo(Name).absolutePath();
     OpenSource(std::make_unique<TNamedSource>(Name));
 }
 
@@ -59,16 +55,24 @@ void TFollowSession::OpenCommand(const QString& Command) {
 }
 
 void TFollowSession::OpenSource(std::unique_ptr<TFollowSource> Source) {
-    // The source followed so far stays open until the new one is: a FIFO opened again has a
-    // reader throughout, so its writer never finds it without one (and ends). A command
-    // followed so far is ended when it goes.
+    // The new source's worker is made before anything changes: a refusal (throws) leaves the
+    // name, the panes and the session followed so far as they were. The source followed so far
+    // stays open until the new one is: a FIFO opened again has a reader throughout, so its
+    // writer never finds it without one (and ends). A command followed so far is ended when it
+    // goes.
+    std::unique_ptr<TTailThread> Thread = Source->NewWorker(*this);
     const std::unique_ptr<TFollowSource> Previous = std::move(FSource);
     Stop();
     FSource = std::move(Source);
+    const QString Name = FSource->Name();
+    if (FSource->NamesFile())
+        FLastFolder = QFileInfo(Name).absolutePath();
     // Each file starts with the default encoding; a choice made for the last one is not kept.
     FEncodingChoice = FDefaultEncoding;
-    FView.SourceOpened(FSource->Name(), FSource->DocumentName());
-    Start(true);
+    FView.SourceOpened(Name, FSource->DocumentName());
+    FView.ClearPanes();
+    FEndText.clear();
+    Begin(std::move(Thread), FTailOptions);
 }
 
 void TFollowSession::Start(bool ClearPanes) {
@@ -92,11 +96,15 @@ void TFollowSession::StartWith(const TTailOptions& Options, bool ClearPanes) {
         FView.ShowWarning(NothingToResumeText());
         return;
     }
+    // Throws when the source cannot be opened; nothing below happens.
+    std::unique_ptr<TTailThread> Thread = FSource->NewWorker(*this);
     if (ClearPanes)
         FView.ClearPanes();
     FEndText.clear();
-    // Throws when the source cannot be opened; nothing below happens.
-    std::unique_ptr<TTailThread> Thread = FSource->NewWorker(*this);
+    Begin(std::move(Thread), Options);
+}
+
+void TFollowSession::Begin(std::unique_ptr<TTailThread> Thread, const TTailOptions& Options) {
     FView.SessionStarting(Options.MaxLines);
     Thread->SetOptions(Options);
     Thread->SetEncoding(FEncodingChoice);
@@ -106,7 +114,8 @@ void TFollowSession::StartWith(const TTailOptions& Options, bool ClearPanes) {
     // is a fixed step of that sequence, not a wait for anything: the options are in place.
     QThread::msleep(100);
     FTailThread->start(platform::ThreadPriorityFor(Options.Priority));
-    FView.ShowState(TFollowState::Following);
+    // A file that appears meanwhile is told by a queued SourceAppeared, which comes after this.
+    FView.ShowState(FTailThread->Waiting() ? TFollowState::Waiting : TFollowState::Following);
     ShowEncoding();
 }
 
@@ -149,6 +158,12 @@ void TFollowSession::AddLines(const TTailBatch& Batch) {
 
 void TFollowSession::ShowWarning(const QString& Text) {
     FView.ShowWarning(Text);
+}
+
+void TFollowSession::SourceAppeared() {
+    if (FSource)
+        FSource->Appeared();
+    FView.ShowState(TFollowState::Following);
 }
 
 void TFollowSession::TailEnded(const QString& Failure) {

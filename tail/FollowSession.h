@@ -20,6 +20,7 @@
 enum class TFollowState {
     Idle,      // no worker: nothing opened yet, or stopped
     Following, // a worker follows the source
+    Waiting,   // a worker waits for the file to appear under the followed name
     Ended,     // no worker: the writer of the stream followed closed it
 };
 
@@ -82,22 +83,26 @@ public:
     bool Following() const { return FTailThread != nullptr; }
 
     // ---- Commands ----
-    // Follows Name from now on with cleared panes, after stopping the session. A socket or a
-    // device is refused before anything changes (throws). Throws Exception("ファイル %s は開け
-    // ません") when the new source cannot be opened: the session then stands stopped on it.
+    // Follows Name from now on with cleared panes, after stopping the session. A name that
+    // names nothing yet, in a folder that exists, is waited for (TFollowState::Waiting) and
+    // followed from its start once it appears. Throws Exception("ファイル %s は開けません", with
+    // the reason on a second line) when Name cannot be opened or followed (a folder, a socket,
+    // a file it may not read, a name whose folder is missing): nothing changes then, and a
+    // session running on another source goes on.
     // An ssh://[user@]host[:port]/path address follows that file on another machine; a
     // malformed one is refused before anything changes (throws).
     void Open(const QString& Name);
     // Follows what the command line Command writes, run by /bin/sh -c, as Open does a name.
     void OpenCommand(const QString& Command);
     // Starts a worker on the source, emptying the panes first when ClearPanes is set. Throws
-    // when the source cannot be opened; nothing else changes then.
+    // when the source cannot be opened; nothing changes then.
     void Start(bool ClearPanes);
     // Stops and releases the worker, running its pending hand-offs meanwhile. Always true.
     bool Stop();
     // Starts a worker again on the same source without clearing the panes and without showing
     // what the file holds now (AllOutput is off for that start only; the options stay as they
-    // are, also when the start fails). Warns instead when there is nothing to follow.
+    // are, also when the start fails). Warns instead when there is nothing to follow; a file
+    // still awaited is waited for again.
     void Resume();
     // Stops and forgets the source (a new document follows nothing).
     void Close();
@@ -113,10 +118,13 @@ public:
 private:
     void OpenSource(std::unique_ptr<TFollowSource> Source);
     void StartWith(const TTailOptions& Options, bool ClearPanes);
+    // Configures and starts Thread, a worker just made by the source.
+    void Begin(std::unique_ptr<TTailThread> Thread, const TTailOptions& Options);
     void ShowEncoding();
     // The worker's hand-offs.
     void AddLines(const TTailBatch& Batch) override;
     void ShowWarning(const QString& Text) override;
+    void SourceAppeared() override;
     void TailEnded(const QString& Failure) override;
     void EncodingChanged() override;
 

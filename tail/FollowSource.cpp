@@ -3,9 +3,12 @@
 
 #include "platform/Files.h"
 #include "platform/PipeStream.h"
+#include "platform/SysUtils.h"
 #include "tail/TailThread.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 
 TTailSource TailSourceOf(const QString& Name) {
@@ -23,9 +26,20 @@ TTailSource TailSourceOf(const QString& Name) {
 }
 
 QString DeviceNotFollowedText(const QString& Name) {
-    return QStringLiteral("%1 はデバイスまたはソケットなので追尾できません。"
-                          "追尾できるのは通常のファイル、名前付きパイプと標準入力です")
-        .arg(Name);
+    return platform::CannotOpenText(
+        Name, QStringLiteral("デバイスまたはソケットは追尾できません。"
+                             "追尾できるのは通常のファイル、名前付きパイプと標準入力です"));
+}
+
+QString WaitRefusal(const QString& Name) {
+    const int Error = platform::NameLookupError(Name);
+    if (Error != ENOENT)
+        return platform::CannotOpenText(Name, platform::SystemErrorText(Error));
+    // The name itself is missing; a file can appear under it only in a folder that exists.
+    const QString Folder = QFileInfo(Name).absolutePath();
+    if (QFileInfo(Folder).isDir())
+        return QString();
+    return platform::CannotOpenText(Name, QStringLiteral("フォルダ %1 が存在しません").arg(Folder));
 }
 
 QString DocumentNameFor(const QString& Name) {
@@ -45,8 +59,12 @@ QString TNamedSource::DocumentName() const {
 }
 
 QString TNamedSource::ResumeRefusal() const {
-    if (!platform::IsStreamName(FName))
-        return platform::FileExists(FName) ? QString() : NothingToResumeText();
+    if (!platform::IsStreamName(FName)) {
+        // A file still awaited is waited for again; one that was there and is gone is not.
+        const bool Awaitable =
+            FAwaited && TailSourceOf(FName) == TTailSource::Missing && WaitRefusal(FName).isEmpty();
+        return platform::FileExists(FName) || Awaitable ? QString() : NothingToResumeText();
+    }
     // Standard input that has ended gives nothing more; a FIFO is opened anew.
     if (FName == platform::StandardInputName() && FStream && FStream->Ended())
         return QStringLiteral("標準入力は終わりに達しているので、追尾を再開できません。");
@@ -55,8 +73,17 @@ QString TNamedSource::ResumeRefusal() const {
 
 std::unique_ptr<TTailThread> TNamedSource::NewWorker(TTailSink& Sink) {
     if (!platform::IsStreamName(FName)) {
+        const TTailSource Kind = TailSourceOf(FName);
+        if (Kind == TTailSource::Device)
+            throw Exception(DeviceNotFollowedText(FName));
+        if (Kind == TTailSource::Missing) {
+            if (const QString Refusal = WaitRefusal(FName); !Refusal.isEmpty())
+                throw Exception(Refusal);
+        }
         FStream.reset(); // the name no longer stands for the stream (a file took its place)
-        return std::make_unique<TTailThread>(FName, &Sink);
+        FAwaited = Kind == TTailSource::Missing;
+        return std::make_unique<TTailThread>(
+            FName, &Sink, FAwaited ? TTailThread::TOpen::WhenItAppears : TTailThread::TOpen::Now);
     }
     // A stopped stream is read on: what its writer sent meanwhile is shown, as a stream has no
     // existing content to skip.

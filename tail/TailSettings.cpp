@@ -63,6 +63,7 @@ TTailOptions DefaultTailOptions() {
 TTailSettings DefaultTailSettings() {
     TTailSettings Settings;
     Settings.Options = DefaultTailOptions();
+    Settings.Options.AllOutput = FirstRunAllOutput;
     return Settings;
 }
 

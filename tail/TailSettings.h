@@ -25,7 +25,8 @@ struct TTailSettings {
 // detection, 1000 ms, normal priority, red bold keywords, DefMaxLines lines, everything else
 // off or empty.
 TTailOptions DefaultTailOptions();
-// The settings of a first run: the options above, the encoding found from each file, no folder.
+// The settings of a first run: the options above with AllOutput on (FirstRunAllOutput), the
+// encoding found from each file, no folder.
 TTailSettings DefaultTailSettings();
 
 // Reads the keys from Ini; a missing key or a value that is no number gives the key's default

@@ -6,6 +6,7 @@
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
@@ -20,8 +21,10 @@ constexpr std::int64_t SafetyPollFactor = 10;
 
 } // namespace
 
-TTailThread::TTailThread(const QString& FileName, TTailSink* Sink)
-    : FFileName(FileName), FFile(std::make_unique<TFileChangeState>(FileName)),
+TTailThread::TTailThread(const QString& FileName, TTailSink* Sink, TOpen Open)
+    : FFileName(FileName),
+      FFile(Open == TOpen::Now ? std::make_unique<TFileChangeState>(FileName) : nullptr),
+      FWaiting(Open == TOpen::WhenItAppears),
       FWatch(std::make_unique<platform::TFileWatch>(FileName)), FSink(Sink) {
     // Named, so that the thread can be told apart in top -H or a debugger.
     setObjectName(QStringLiteral("TTailThread"));
@@ -33,8 +36,11 @@ TTailThread::~TTailThread() {
 }
 
 void TTailThread::SetOptions(const TTailOptions& Options) {
+    // Neither test chosen tests the size.
+    FCheckFileSize = Options.CheckFileSize || !Options.CheckTimeStamp;
+    FCheckTimeStamp = Options.CheckTimeStamp;
     if (FFile)
-        FFile->SetChecks(Options.CheckFileSize, Options.CheckTimeStamp);
+        FFile->SetChecks(FCheckFileSize, FCheckTimeStamp);
     FSleepTime = Options.SleepTime;
     FAllOutput = Options.AllOutput;
     FMaxLines = Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines;
@@ -101,7 +107,10 @@ void TTailThread::TailLoop() {
         StreamLoop();
         return;
     }
-    if (!platform::FileExists(FFileName)) {
+    if (FWaiting) {
+        if (!WaitForFile())
+            return;
+    } else if (!platform::FileExists(FFileName)) {
         if (!FRunning)
             return; // stopped before it ran: no warning for a session already over
         try {
@@ -144,6 +153,35 @@ void TTailThread::TailLoop() {
         ReportEnd(ExceptionText(std::current_exception(),
                                 QStringLiteral("追尾中に不明なエラーが発生しました")));
     }
+}
+
+bool TTailThread::WaitForFile() {
+    // Waiting costs what idle following costs: the folder's notifications tell of the name's
+    // creation, so the timed look-up is only a safety net where they see every change. A link
+    // whose target is missing gets its file elsewhere, unseen by the folder: it is polled.
+    const std::int64_t Poll = FWatch->SeesFolderChanges() && !QFileInfo(FFileName).isSymLink()
+                                  ? std::int64_t{FSleepTime} * SafetyPollFactor
+                                  : std::int64_t{FSleepTime};
+    while (FRunning) {
+        ++FPollCount;
+        if (platform::FileExists(FFileName)) {
+            try {
+                FFile = std::make_unique<TFileChangeState>(FFileName);
+            } catch (...) {
+                ReportEnd(ExceptionText(std::current_exception(), QString()));
+                return false;
+            }
+            FFile->SetChecks(FCheckFileSize, FCheckTimeStamp);
+            FWatch->Rewatch();
+            // Everything the file holds is new: it is read from its start.
+            FAllOutput = true;
+            FWaiting = false;
+            PostToSink([](TTailSink& Sink) { Sink.SourceAppeared(); });
+            return true;
+        }
+        FWatch->Wait(static_cast<int>(std::min<std::int64_t>(Poll, INT_MAX)));
+    }
+    return false;
 }
 
 void TTailThread::WaitForChange() {

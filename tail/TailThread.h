@@ -52,6 +52,9 @@ public:
     virtual void AddLines(const TTailBatch& Batch) = 0;
     // The file was missing when the loop started: show the warning text. The worker waits.
     virtual void ShowWarning(const QString& Text) = 0;
+    // The file a worker waited for has appeared and is followed from now on. Delivered like
+    // TailEnded.
+    virtual void SourceAppeared() {}
     // The worker's loop ended by itself (not by Stop): Failure is the failure's text, empty
     // after the missing-file warning and at the end of a stream (its writer closed it). Delivered
     // as a queued call after the worker's loop has ended, and only while the worker still exists
@@ -64,10 +67,17 @@ public:
 
 class TTailThread : public QThread {
 public:
-    // Opens FileName for shared reading; throws Exception("ファイル %s は開けません") on failure.
-    // The thread waits for start() (a session starts it with the priority from
-    // platform::ThreadPriorityFor, which the thread applies to itself).
-    TTailThread(const QString& FileName, TTailSink* Sink);
+    // When the file is opened: at construction, or once it appears under its name.
+    enum class TOpen { Now, WhenItAppears };
+    // Opens FileName for shared reading; throws Exception("ファイル %s は開けません", with the
+    // reason) on failure. The thread waits for start() (a session starts it with the priority
+    // from platform::ThreadPriorityFor, which the thread applies to itself).
+    // WhenItAppears: the file is not opened yet; the loop waits for a file of that name to
+    // appear (woken by its folder's notifications where they come, else at each SleepTime),
+    // tells the sink SourceAppeared, and reads it from its start, all of it once, whatever
+    // AllOutput says: a file that appears is new content. A file that appears and cannot be
+    // opened ends the loop with the open failure.
+    TTailThread(const QString& FileName, TTailSink* Sink, TOpen Open = TOpen::Now);
     // Follows a stream instead: everything that arrives is shown (there is no existing content
     // to skip, whatever AllOutput says), and the end of the stream ends the loop as a failure
     // does, with an empty text. The stream may outlive the worker, so that a later worker
@@ -121,8 +131,11 @@ public:
     // Options the worker ended up with: an interval of 0 or less polls every 1000 ms, and
     // neither change test chosen tests the size. Read them once the thread has ended.
     std::int32_t SleepTime() const { return FSleepTime; }
-    bool CheckFileSize() const { return FFile && FFile->CheckFileSize(); }
-    bool CheckTimeStamp() const { return FFile && FFile->CheckTimeStamp(); }
+    bool CheckFileSize() const { return !FPipe && FCheckFileSize; }
+    bool CheckTimeStamp() const { return !FPipe && FCheckTimeStamp; }
+    // True while the worker waits for its file to appear (TOpen::WhenItAppears). Readable from
+    // any thread.
+    bool Waiting() const { return FWaiting.load(); }
     // True when changes of the file wake the worker's wait (the file is watched); read it
     // before start() or once the thread has ended.
     bool ChangeNotification() const { return FWatch->Notifying(); }
@@ -166,6 +179,9 @@ protected:
 private:
     void Execute();
     void TailLoop();
+    // Waits for the file to appear and opens it; false when stopped first, or when the file
+    // cannot be opened (reported).
+    bool WaitForFile();
     // One poll of the file; true when there is new text to read.
     bool CheckChanged();
     void ReadNewText();
@@ -214,8 +230,13 @@ private:
     bool ReadStream();
 
     QString FFileName;
-    // The file followed, with what the polls know of it; none for a stream.
+    // The file followed, with what the polls know of it; none for a stream, and none while the
+    // file is waited for.
     std::unique_ptr<TFileChangeState> FFile;
+    std::atomic<bool> FWaiting{false};
+    // The change tests, kept for a file opened only once it appears.
+    bool FCheckFileSize = true;
+    bool FCheckTimeStamp = false;
     // The stream followed instead of a file, or none.
     std::shared_ptr<platform::TPipeStream> FPipe;
     // Wakes the wait between polls when the file changes, and at once on Stop.

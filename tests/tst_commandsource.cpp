@@ -291,7 +291,7 @@ private slots:
         QVERIFY(QFile::exists(FDir->filePath(QStringLiteral("ssh.args"))));
     }
 
-    // No ssh at all: the start says why, and the session stands stopped on the address.
+    // No ssh at all: the open says why, and nothing changes.
     void sshMissingSaysWhy() {
         qputenv("PATH", QFile::encodeName(FDir->filePath(QStringLiteral("empty"))));
         QString Failure;
@@ -302,7 +302,7 @@ private slots:
         }
         QVERIFY2(Failure.startsWith(QStringLiteral("ssh を開始できません: ")), qPrintable(Failure));
         QVERIFY(!FSession->Following());
-        QCOMPARE(FSession->TailFileName(), QStringLiteral("ssh://web1/x.log"));
+        QVERIFY(FSession->TailFileName().isEmpty());
     }
 };
 

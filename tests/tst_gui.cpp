@@ -32,6 +32,8 @@ private slots:
     void initTestCase();
     void centeredTopLeft_data();
     void centeredTopLeft();
+    void firstWindowPlace_data();
+    void firstWindowPlace();
     void windowsOpenCentered_data();
     void windowsOpenCentered();
     void designFaceSameInEveryWindow_data();
@@ -63,6 +65,29 @@ void TestGui::centeredTopLeft() {
     QFETCH(QSize, Outer);
     QFETCH(QPoint, Expected);
     QCOMPARE(CenteredTopLeft(Area, Outer), Expected);
+}
+
+// Two thirds of the available area, centred in it, never smaller than the designed size nor
+// larger than the area.
+void TestGui::firstWindowPlace_data() {
+    QTest::addColumn<QRect>("Available");
+    QTest::addColumn<QSize>("Minimum");
+    QTest::addColumn<QRect>("Expected");
+    QTest::newRow("full HD less a panel")
+        << QRect(0, 0, 1920, 1050) << QSize(747, 502) << QRect(320, 175, 1280, 700);
+    QTest::newRow("screen right of another, panel on top")
+        << QRect(1920, 32, 2560, 1408) << QSize(747, 502) << QRect(2347, 267, 1706, 938);
+    QTest::newRow("small screen: the designed size")
+        << QRect(0, 0, 1024, 600) << QSize(747, 502) << QRect(138, 49, 747, 502);
+    QTest::newRow("tiny screen: the whole area")
+        << QRect(0, 24, 640, 456) << QSize(747, 502) << QRect(0, 24, 640, 456);
+}
+
+void TestGui::firstWindowPlace() {
+    QFETCH(QRect, Available);
+    QFETCH(QSize, Minimum);
+    QFETCH(QRect, Expected);
+    QCOMPARE(FirstWindowPlace(Available, Minimum), Expected);
 }
 
 void TestGui::windowsOpenCentered_data() {

@@ -172,7 +172,9 @@ void TstMainForm::failedCommandShowsErrorBoxAndGoesOn() {
 }
 
 void TstMainForm::bandsAtDesignedSizeAndOnResize() {
-    // Tops and heights of the bands in the client area at the designed size.
+    // Tops and heights of the bands in the client area at the designed size (a first window
+    // opens larger on a large screen).
+    Form->resize(739, Form->height() - Form->centralWidget()->height() + 448);
     QTRY_COMPARE(Form->centralWidget()->size(), QSize(739, 448));
     const QList<QWidget*> Bands = {ControlOf<QWidget>(Form, "StandardToolBar"),
                                    ControlOf<TRulerPanel>(Form, "Ruler"),

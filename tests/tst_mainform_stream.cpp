@@ -362,8 +362,9 @@ private slots:
         QCOMPARE(Boxes.size(), 1);
         QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
         QCOMPARE(Boxes[0].Text,
-                 QStringLiteral("/dev/null はデバイスまたはソケットなので追尾できません。追尾でき"
-                                "るのは通常のファイル、名前付きパイプと標準入力です."));
+                 QStringLiteral("ファイル /dev/null は開けません\nデバイスまたはソケットは追尾でき"
+                                "ません。追尾できるのは通常のファイル、名前付きパイプと標準入力"
+                                "です."));
         if (onCommandLine) {
             QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
             QVERIFY(!Form->TailThread());

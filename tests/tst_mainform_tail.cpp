@@ -28,6 +28,7 @@
 #include <QTextLayout>
 #include <QWindow>
 #include <QtTest>
+#include <cerrno>
 #include <sys/stat.h>
 
 using platform::TMessageBoxRequest;
@@ -421,15 +422,18 @@ void TstMainFormTail::fileThatCannotBeOpened() {
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Title, QStringLiteral("Vantrel"));
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
-    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Folder));
-    // Stopped on the new name with empty panes.
-    QCOMPARE(Form->windowTitle(), QStringLiteral("folder.log - Vantrel"));
-    QCOMPARE(MainEditorOf(Form)->TextLength(), 0);
-    QVERIFY(!Form->TailThread());
-    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
-    QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
-    QVERIFY(!ControlOf<TAction>(Form, "miTailEnd")->isEnabled());
+    // The reason, in the system's words, on a second line.
+    QCOMPARE(Boxes[0].Text,
+             QStringLiteral("ファイル %1 は開けません\n%2.").arg(Folder, qt_error_string(EISDIR)));
+    // Nothing changed: the log is still followed under its name, its lines kept.
+    QCOMPARE(Form->windowTitle(), QStringLiteral("app.log - Vantrel"));
+    QCOMPARE(Form->Session().TailFileName(), Log);
+    QVERIFY(Form->TailThread());
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("ファイル追尾中..."));
     QVERIFY(Form->TailOptions() == Before);
+    testsupport::AppendToFile(Log, "still\n");
+    QTRY_COMPARE(MainEditorOf(Form)->Lines(),
+                 (QStringList{QStringLiteral("shown"), QStringLiteral("still")}));
 }
 
 void TstMainFormTail::workerEndingByItselfStopsTheSession() {
@@ -570,30 +574,46 @@ void TstMainFormTail::workerPriority() {
 
 void TstMainFormTail::commandLine_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("follows");
-    QTest::newRow("none") << QStringList() << false;
-    QTest::newRow("existing file, second ignored") << QStringList{"app.log", "other.log"} << true;
-    QTest::newRow("missing file") << QStringList{"missing.log", "app.log"} << false;
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("state");
+    const QString Untitled = QStringLiteral("(無題) - Vantrel");
+    const QString Idle = QStringLiteral("アイドル中...");
+    const QString Following = QStringLiteral("ファイル追尾中...");
+    const QString Waiting = QStringLiteral("ファイルの作成を待っています...");
+    QTest::newRow("none") << QStringList() << Untitled << Idle;
+    QTest::newRow("existing file, second ignored")
+        << QStringList{"app.log", "other.log"} << QStringLiteral("app.log - Vantrel") << Following;
+    QTest::newRow("missing file, waited for") << QStringList{"missing.log", "app.log"}
+                                              << QStringLiteral("missing.log - Vantrel") << Waiting;
 }
 
 void TstMainFormTail::commandLine() {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, follows);
+    QFETCH(QString, caption);
+    QFETCH(QString, state);
     for (QString& Argument : arguments)
         Argument = Dir->filePath(Argument);
     Form->SetCommandLine(arguments);
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form));
     QVERIFY(Boxes.isEmpty());
-    QCOMPARE(Form->windowTitle(),
-             follows ? QStringLiteral("app.log - Vantrel") : QStringLiteral("(無題) - Vantrel"));
-    QCOMPARE(StatusBarOf(Form)->PanelText(2),
-             follows ? QStringLiteral("ファイル追尾中...") : QStringLiteral("アイドル中..."));
-    QCOMPARE(bool(Form->TailThread()), follows);
+    QCOMPARE(Form->windowTitle(), caption);
+    QCOMPARE(StatusBarOf(Form)->PanelText(2), state);
+    const bool Running = state != QStringLiteral("アイドル中...");
+    QCOMPARE(bool(Form->TailThread()), Running);
+    // Stopping a wait is the end command's, as stopping following is.
+    QCOMPARE(ControlOf<TAction>(Form, "miTailStart")->isEnabled(), !Running);
+    QCOMPARE(ControlOf<TAction>(Form, "miTailEnd")->isEnabled(), Running);
     // The modified mark is clear right after the window is shown.
     QVERIFY(!MainEditorOf(Form)->Modified());
     QCOMPARE(StatusBarOf(Form)->PanelText(1), QString());
     QTRY_VERIFY(MainEditorOf(Form)->hasFocus());
+    if (state.startsWith(QStringLiteral("ファイルの作成"))) {
+        // The file appears: its lines are shown, and panel 2 says it is followed.
+        testsupport::WriteFile(arguments.first(), "hi\n");
+        QTRY_COMPARE(MainEditorOf(Form)->Lines(), QStringList{QStringLiteral("hi")});
+        QTRY_COMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("ファイル追尾中..."));
+    }
 }
 
 QTEST_MAIN(TstMainFormTail)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -96,13 +97,16 @@ private slots:
         QCOMPARE(Stream.Size(), 7);
     }
 
+    // The refusal gives the system's reason on a second line.
     void readStreamRefuses_data() {
         QTest::addColumn<QString>("Name");
-        QTest::newRow("missing") << QStringLiteral("missing.log");
-        QTest::newRow("directory") << QStringLiteral("dir");
+        QTest::addColumn<int>("Error");
+        QTest::newRow("missing") << QStringLiteral("missing.log") << ENOENT;
+        QTest::newRow("directory") << QStringLiteral("dir") << EISDIR;
     }
     void readStreamRefuses() {
         QFETCH(QString, Name);
+        QFETCH(int, Error);
         QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("dir")));
         const QString Path = FDir.filePath(Name);
         QString Message;
@@ -111,7 +115,8 @@ private slots:
         } catch (const Exception& E) {
             Message = E.Message();
         }
-        QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
+        QCOMPARE(Message,
+                 QStringLiteral("ファイル %1 は開けません\n%2").arg(Path, qt_error_string(Error)));
     }
 
     // A pipe stream reads what has arrived without waiting, tells no end while its FIFO has

@@ -14,9 +14,12 @@
 #include "widgets/StatusBar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QtTest>
+#include <cerrno>
 
 using platform::TMessageBoxRequest;
 using ByteList = QList<QByteArray>;
@@ -189,19 +192,26 @@ void TstRobust::unusualNamesFollowed() {
     QVERIFY(Boxes.isEmpty());
 }
 
-// Names that cannot be followed give the open error with the name, and the window is left
-// Stopped on that name. (A named pipe is refused before anything stops: tst_mainform_tail.)
+// Names that cannot be followed give the open error with the name and, on a second line, the
+// reason; the window stays as it was. (A named pipe is refused before anything stops:
+// tst_mainform_tail.)
 void TstRobust::unreadablePathsReported_data() {
     QTest::addColumn<QString>("Name");
-    QTest::newRow("path under a regular file") << QStringLiteral("plain.txt/app.log");
-    QTest::newRow("directory") << QStringLiteral("folder");
-    QTest::newRow("missing") << QStringLiteral("gone.log");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("path under a regular file")
+        << QStringLiteral("plain.txt/app.log") << qt_error_string(ENOTDIR);
+    QTest::newRow("directory") << QStringLiteral("folder") << qt_error_string(EISDIR);
+    QTest::newRow("folder missing")
+        << QStringLiteral("gone/app.log") << QStringLiteral("フォルダ %1 が存在しません");
 }
 void TstRobust::unreadablePathsReported() {
     QFETCH(QString, Name);
+    QFETCH(QString, Reason);
     testsupport::WriteFile(Dir->filePath(QStringLiteral("plain.txt")), "x\n");
     QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("folder")));
     const QString Path = Dir->filePath(Name);
+    if (Reason.contains(QStringLiteral("%1")))
+        Reason = Reason.arg(QFileInfo(Path).absolutePath());
     dialoghooks::FileDialog.Set([Path](TFileDialog& Dialog) {
         Dialog.FileName = Path;
         return true;
@@ -209,11 +219,12 @@ void TstRobust::unreadablePathsReported() {
     ControlOf<TAction>(Form, "FileOpenCmd")->Execute();
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes[0].Type, platform::TMsgDlgType::Error);
-    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません.").arg(Path));
+    QCOMPARE(Boxes[0].Text, QStringLiteral("ファイル %1 は開けません\n%2.").arg(Path, Reason));
     QVERIFY(!Form->TailThread());
     QCOMPARE(StatusBarOf(Form)->PanelText(2), QStringLiteral("アイドル中..."));
     QVERIFY(ControlOf<TAction>(Form, "miTailStart")->isEnabled());
-    QCOMPARE(Form->windowTitle(), QFileInfo(Path).fileName() + QStringLiteral(" - Vantrel"));
+    QCOMPARE(Form->windowTitle(), QStringLiteral("(無題) - Vantrel"));
+    QVERIFY(Form->Session().TailFileName().isEmpty());
 }
 
 QTEST_MAIN(TstRobust)

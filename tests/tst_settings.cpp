@@ -204,11 +204,41 @@ private slots:
         auto Layout = NewForm(); // with a file that sets nothing for the panes
         QFile::remove(Path());
         auto Form = NewForm();
-        QVERIFY(Form->TailOptions() == DefaultTailOptions());
+        QVERIFY(Form->TailOptions() == DefaultTailSettings().Options);
         QVERIFY(!QFile::exists(Path()));
         QCOMPARE(MainEditorOf(Form)->BGColor(), MainEditorOf(Layout)->BGColor());
         QCOMPARE(MainEditorOf(Form)->DefAttributes().Size(),
                  MainEditorOf(Layout)->DefAttributes().Size());
+    }
+
+    // A first run shows what an opened log holds at once; a settings file says for itself,
+    // and one without the key keeps it off. The first close keeps the first run's choice.
+    void showingExistingContent_data() {
+        QTest::addColumn<QByteArray>("file"); // null: no settings file
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no settings file") << QByteArray() << true;
+        QTest::newRow("AllOutput=1") << QByteArray("[Tail]\nAllOutput=1\n") << true;
+        QTest::newRow("AllOutput=0") << QByteArray("[Tail]\nAllOutput=0\n") << false;
+        QTest::newRow("key absent") << QByteArray("[Tail]\nSleepTime=250\n") << false;
+    }
+    void showingExistingContent() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, shown);
+        if (!file.isNull())
+            testsupport::WriteFile(Path(), file);
+        const QString Log = FDir.filePath(QStringLiteral("quiet.log"));
+        testsupport::WriteFile(Log, "first\nlast\n");
+        auto Form = NewForm();
+        QCOMPARE(Form->TailOptions().AllOutput, shown);
+        Form->TailFile(Log);
+        QTRY_VERIFY(Form->TailThread()->PollCount() >= 1);
+        testsupport::AppendToFile(Log, "new\n");
+        const QString First = shown ? QStringLiteral("first") : QStringLiteral("new");
+        QTRY_COMPARE(MainEditorOf(Form)->Lines().value(0), First);
+        Form->StopTail();
+        Form->SaveSettings();
+        QVERIFY(Contents().contains(shown ? "AllOutput=1" : "AllOutput=0"));
+        QCOMPARE(NewForm()->TailOptions().AllOutput, shown);
     }
 
     void editorKeysApplyToBothPanes() {
@@ -523,7 +553,7 @@ private slots:
             return platform::TMsgDlgBtn::OK;
         });
         auto Form = NewForm();
-        QVERIFY(Form->TailOptions() == DefaultTailOptions());
+        QVERIFY(Form->TailOptions() == DefaultTailSettings().Options);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         QVERIFY(Form->close());

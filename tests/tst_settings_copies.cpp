@@ -89,7 +89,7 @@ private slots:
             << Hand << Keyword << Interval << false << Two;
 
         // Two first runs: the file the first close makes is not undone by the second one.
-        TTailOptions First = DefaultTailOptions();
+        TTailOptions First = DefaultTailSettings().Options;
         First.Keywords = "ERROR";
         First.KeywordFlags[0] = true;
         QTest::newRow("both started without a file")

@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <sched.h>
@@ -116,22 +117,6 @@ ByteList KeywordCopies(const ByteList& Lines) {
             Copies += Line + '|' + QByteArray::number(At) + "|3";
     return Copies;
 }
-
-// While it lives, the process acts as the unprivileged user "nobody" (its effective ids);
-// root's privileges come back at its end.
-struct TUnprivileged {
-    TUnprivileged() {
-        constexpr uid_t Nobody = 65534;
-        Active = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
-    }
-    ~TUnprivileged() {
-        if (::seteuid(0) == 0)
-            ::setegid(0);
-    }
-    TUnprivileged(const TUnprivileged&) = delete;
-    TUnprivileged& operator=(const TUnprivileged&) = delete;
-    bool Active = false;
-};
 
 // A stream and its writer: standard input fed through a pipe, or a FIFO at Fifo. The stream
 // is opened before the FIFO's writer, which needs a reader to open.
@@ -1292,7 +1277,7 @@ private slots:
         if (Unprivileged && ::geteuid() == 0) {
             QVERIFY(::chmod(QFile::encodeName(FDir.path()).constData(), 0755) == 0);
             AsNobody.emplace();
-            QVERIFY(AsNobody->Active);
+            QVERIFY(AsNobody->Ready());
         }
         const auto Self = static_cast<id_t>(platform::CurrentThreadId());
         const int Base = ::getpriority(PRIO_PROCESS, Self);
@@ -1325,13 +1310,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"line"}, Bound);
     }
 
+    // The refusal gives the system's reason on a second line.
     void openFailure_data() {
         QTest::addColumn<QString>("Name");
-        QTest::newRow("missing file") << QStringLiteral("no-such-file.log");
-        QTest::newRow("directory") << QStringLiteral("a-directory");
+        QTest::addColumn<int>("Error");
+        QTest::newRow("missing file") << QStringLiteral("no-such-file.log") << ENOENT;
+        QTest::newRow("directory") << QStringLiteral("a-directory") << EISDIR;
     }
     void openFailure() {
         QFETCH(QString, Name);
+        QFETCH(int, Error);
         QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("a-directory")));
         const QString Path = FDir.filePath(Name);
         TRecordingSink Sink;
@@ -1341,7 +1329,8 @@ private slots:
         } catch (const Exception& E) {
             Message = E.Message();
         }
-        QCOMPARE(Message, QStringLiteral("ファイル %1 は開けません").arg(Path));
+        QCOMPARE(Message,
+                 QStringLiteral("ファイル %1 は開けません\n%2").arg(Path, qt_error_string(Error)));
     }
 
     void fileGoneAtStart() {

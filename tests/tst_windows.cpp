@@ -101,37 +101,34 @@ private slots:
     void commandLineOpensWindows_data() {
         QTest::addColumn<QStringList>("Arguments"); // {dir} stands for the test's folder
         QTest::addColumn<QStringList>("Expected");  // the captions; {"error"}: refused
-        QTest::addColumn<int>("Warnings");
-        QTest::newRow("one file") << QStringList{"{dir}/a.log"} << QStringList{Title("a.log")} << 0;
-        QTest::newRow("three files")
-            << QStringList{"{dir}/a.log", "{dir}/b.log", "{dir}/c.log"}
-            << QStringList{Title("a.log"), Title("b.log"), Title("c.log")} << 0;
+        QTest::newRow("one file") << QStringList{"{dir}/a.log"} << QStringList{Title("a.log")};
+        QTest::newRow("three files") << QStringList{"{dir}/a.log", "{dir}/b.log", "{dir}/c.log"}
+                                     << QStringList{Title("a.log"), Title("b.log"), Title("c.log")};
         QTest::newRow("a missing one among them")
             << QStringList{"{dir}/a.log", "{dir}/gone.log", "{dir}/b.log"}
-            << QStringList{Title("a.log"), Title("b.log")} << 1;
+            << QStringList{Title("a.log"), Title("gone.log"), Title("b.log")};
         QTest::newRow("only a missing one")
-            << QStringList{"{dir}/gone.log"} << QStringList{Title("(無題)")} << 1;
-        QTest::newRow("nothing") << QStringList{} << QStringList{Title("(無題)")} << 0;
+            << QStringList{"{dir}/gone.log"} << QStringList{Title("gone.log")};
+        QTest::newRow("nothing") << QStringList{} << QStringList{Title("(無題)")};
         QTest::newRow("- with files")
             << QStringList{"{dir}/a.log", "-", "{dir}/b.log"}
-            << QStringList{Title("a.log"), Title("標準入力"), Title("b.log")} << 0;
-        QTest::newRow("- twice") << QStringList{"-", "-"} << QStringList{"error"} << 0;
-        QTest::newRow("a FIFO") << QStringList{"{dir}/pipe"} << QStringList{Title("pipe")} << 0;
+            << QStringList{Title("a.log"), Title("標準入力"), Title("b.log")};
+        QTest::newRow("- twice") << QStringList{"-", "-"} << QStringList{"error"};
+        QTest::newRow("a FIFO") << QStringList{"{dir}/pipe"} << QStringList{Title("pipe")};
         QTest::newRow("--command")
-            << QStringList{"--command", "echo hi"} << QStringList{Title("echo hi")} << 0;
+            << QStringList{"--command", "echo hi"} << QStringList{Title("echo hi")};
         QTest::newRow("files, then -c") << QStringList{"-c", "echo hi", "{dir}/a.log"}
-                                        << QStringList{Title("a.log"), Title("echo hi")} << 0;
-        QTest::newRow("empty command") << QStringList{"-c", " "} << QStringList{"error"} << 0;
+                                        << QStringList{Title("a.log"), Title("echo hi")};
+        QTest::newRow("empty command") << QStringList{"-c", " "} << QStringList{"error"};
         QTest::newRow("ssh address with user and port")
             << QStringList{"ssh://ops@web1:2222/var/log/app.log"}
-            << QStringList{Title("ssh://ops@web1:2222/var/log/app.log")} << 0;
+            << QStringList{Title("ssh://ops@web1:2222/var/log/app.log")};
         QTest::newRow("malformed ssh address")
-            << QStringList{"{dir}/a.log", "ssh://web1:port/x.log"} << QStringList{"error"} << 0;
+            << QStringList{"{dir}/a.log", "ssh://web1:port/x.log"} << QStringList{"error"};
     }
     void commandLineOpensWindows() {
         QFETCH(QStringList, Arguments);
         QFETCH(QStringList, Expected);
-        QFETCH(int, Warnings);
         QVERIFY(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe"))).constData(), 0600) == 0);
         // ssh:// windows run a fake ssh that only waits.
         testsupport::WriteFile(Path(QStringLiteral("ssh")), "#!/bin/sh\nexec sleep 600\n");
@@ -147,11 +144,13 @@ private slots:
             QCOMPARE(Line.Action, TCommandLine::TAction::Error);
         } else {
             QCOMPARE(Line.Action, TCommandLine::TAction::Run);
-            QStringList Told;
-            for (const TFollowTarget& Target : WindowsToOpen(Line.Targets, Told))
+            for (const TFollowTarget& Target : WindowsToOpen(Line.Targets))
                 Windows->Open(Target);
             QCOMPARE(Captions(*Windows), Expected);
-            QCOMPARE(Told.size(), Warnings);
+            // A log that does not exist yet is waited for in its window.
+            for (const TMainForm* Window : Windows->Windows())
+                if (Window->windowTitle() == Title("gone.log"))
+                    QVERIFY(Window->TailThread() && Window->TailThread()->Waiting());
             // None hides another completely.
             const QList<TMainForm*> Open = Windows->Windows();
             for (qsizetype I = 1; I < Open.size(); ++I)

@@ -20,6 +20,8 @@ inline QString StateName(TFollowState State) {
         return QStringLiteral("following");
     case TFollowState::Ended:
         return QStringLiteral("ended");
+    case TFollowState::Waiting:
+        return QStringLiteral("waiting");
     }
     return QString();
 }

@@ -154,6 +154,21 @@ TReadOnlyFolder::~TReadOnlyFolder() {
         ::chmod(QFile::encodeName(FParent).constData(), FParentMode);
 }
 
+TUnprivileged::TUnprivileged() {
+    if (::geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        FDroppedRoot = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+    }
+    FReady = ::geteuid() != 0;
+}
+
+TUnprivileged::~TUnprivileged() {
+    if (FDroppedRoot) {
+        ::seteuid(0);
+        ::setegid(0);
+    }
+}
+
 void TRecordingSink::AddLines(const TTailBatch& Batch) {
     BatchSizes.append(static_cast<int>(Batch.Lines.size()));
     BatchBefore.append(Batch.Before);

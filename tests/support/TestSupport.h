@@ -55,6 +55,22 @@ private:
     bool FReady = false;
 };
 
+// While it lives, a test run as root acts as the unprivileged user "nobody", so that a file's
+// permissions refuse it as they refuse any user. Ready() tells whether the process is now
+// unprivileged.
+class TUnprivileged {
+public:
+    TUnprivileged();
+    ~TUnprivileged();
+    TUnprivileged(const TUnprivileged&) = delete;
+    TUnprivileged& operator=(const TUnprivileged&) = delete;
+    bool Ready() const { return FReady; }
+
+private:
+    bool FDroppedRoot = false;
+    bool FReady = false;
+};
+
 // The writing end of a pipe, as the program that writes a stream holds it. Write gives all the
 // bytes to the pipe at once; Close ends the stream (so does the end of the object). A write
 // after the reader has gone fails rather than raising SIGPIPE.
