@@ -9,14 +9,44 @@
 
 namespace {
 
-// The command-line options that every Qt program takes on Linux (QGuiApplication and
-// QApplication handle them), hidden from --help; those in the first list take a value.
+// The command-line options that every Qt program takes on Linux, hidden from --help; those in
+// the first list take a value. They are left in the command line for the application object:
+// QGuiApplication and QApplication handle the general ones, the X11 platform -display, -name
+// (the window class), -visual, -nograb and -dograb, and -geometry, -title and -icon. The
+// other X11 options of Qt's tradition (-sync, -fn, -bg …) are accepted as every Qt program on
+// X11 accepts them; Qt 6 leaves them unused.
 const char* const QtValueOptions[] = {
-    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
-    "style",       "stylesheet",         "qmljsdebugger",
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "session",
+    "display",
+    "geometry",
+    "style",
+    "stylesheet",
+    "qmljsdebugger",
+    "name",
+    "title",
+    "icon",
+    "visual",
+    "fn",
+    "font",
+    "bg",
+    "background",
+    "fg",
+    "foreground",
+    "btn",
+    "button",
+    "ncols",
+    "im",
+    "inputstyle",
 };
-const char* const QtFlagOptions[] = {"reverse", "widgetcount"};
+const char* const QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb",
+                                     "sync",    "cmap",        "noxim"};
 
 QCommandLineOption Hidden(QCommandLineOption Option) {
     Option.setFlags(QCommandLineOption::HiddenFromHelp);

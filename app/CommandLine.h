@@ -7,7 +7,8 @@
 // Each FILE and each CMD opens a window of its own: FILE is a file or FIFO to follow, "-"
 // standard input, or ssh://[user@]host[:port]/path a file on another machine; CMD a command
 // line whose output is followed. The options that every Qt program takes (-platform, -style,
-// -display …) are accepted and left to the application object.
+// -display, and on X11 -name, -nograb, -sync …) are accepted and left to the application
+// object.
 
 #include "mainform/WindowList.h"
 

@@ -63,6 +63,9 @@ void TAction::SyncFromLink() {
     FImageIndex = FLink->FImageIndex;
     setIcon(FLink->icon());
     setEnabled(FLink->isEnabled());
+    // A toggle's item shows its command's check mark.
+    setCheckable(FLink->isCheckable());
+    setChecked(FLink->isChecked());
 }
 
 bool TAction::Execute() {

@@ -37,8 +37,8 @@ public:
         return static_cast<bool>(OnExecute) || (FLink && FLink->HasHandler());
     }
 
-    // Binds this item to Action: caption, hint, image, shortcut, enabled state and handler
-    // come from the action from now on.
+    // Binds this item to Action: caption, hint, image, shortcut, enabled state, check mark and
+    // handler come from the action from now on.
     void SetLink(TAction* Action);
     TAction* Link() const { return FLink; }
 

@@ -88,6 +88,10 @@ TFontDialog::TFontDialog(QWidget* Parent)
     for (const int Size : Sizes)
         lstSize->addItem(QString::number(Size));
     lstSize->setMaximumWidth(64);
+    // Each list is named after the box above it, whose label already names the box.
+    lstFace->setAccessibleName(QStringLiteral("フォント名の一覧"));
+    lstStyle->setAccessibleName(QStringLiteral("スタイルの一覧"));
+    lstSize->setAccessibleName(QStringLiteral("サイズの一覧"));
 
     grpEffects = new QGroupBox(QStringLiteral("文字飾り"), this);
     chkStrikeOut = new QCheckBox(QStringLiteral("取り消し線(&K)"), grpEffects);

@@ -115,6 +115,7 @@ TfrmTailOption::~TfrmTailOption() = default;
 void TfrmTailOption::CreateGeneralPage() {
     tabOption1 = new QWidget;
     pgcOptions->addTab(tabOption1, QStringLiteral("全般の設定"));
+    pgcOptions->setAccessibleName(windowTitle());
 
     grpOutput = Place(new QGroupBox(QStringLiteral("出力の設定"), tabOption1), 8, 8, 225, 105);
     chkOpCounter =
@@ -131,6 +132,8 @@ void TfrmTailOption::CreateGeneralPage() {
         Place(new QCheckBox(QStringLiteral("ファイルサイズを監視"), grpWatch), 16, 48, 129, 17);
     lbSleepTime = PlaceLabel(QStringLiteral("監視間隔"), grpWatch, 16, 80);
     edtSleepTime = Place(new QLineEdit(QStringLiteral("1000"), grpWatch), 72, 76, 73, 20);
+    // A label names the box it stands beside (for screen readers too).
+    lbSleepTime->setBuddy(edtSleepTime);
     lbMs = PlaceLabel(QStringLiteral("（ミリ秒）"), grpWatch, 152, 80);
 
     grpThread =
@@ -140,6 +143,7 @@ void TfrmTailOption::CreateGeneralPage() {
     trkThreadPriority->setPageStep(1);
     trkThreadPriority->setTickInterval(1);
     trkThreadPriority->setTickPosition(QSlider::TicksRight);
+    trkThreadPriority->setAccessibleName(QStringLiteral("スレッドの優先度"));
     // Top to bottom beside positions 6 … 0: the slider's maximum is at its top.
     QLabel** Labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
     const QString Captions[] = {QStringLiteral("最高"),     QStringLiteral("高い"),
@@ -176,6 +180,7 @@ void TfrmTailOption::CreateKeywordPage() {
     pgcOptions->addTab(tabOption2, QStringLiteral("キーワード設定"));
 
     lstKeywords = KeywordList(tabOption2);
+    lstKeywords->setAccessibleName(QStringLiteral("キーワードの一覧"));
     edtKeyword = KeywordEdit(tabOption2);
     btnAddKeyword = Place(Button(QStringLiteral("追加"), tabOption2), 104, 96, 83, 25);
     btnRemoveKeyword = Place(Button(QStringLiteral("削除"), tabOption2), 104, 128, 83, 25);
@@ -203,7 +208,16 @@ void TfrmTailOption::CreateKeywordPage() {
     chkKwBold->setStatusTip(QStringLiteral("強調文字を太字にします。"));
     chkKwUnderline->setStatusTip(QStringLiteral("強調文字にアンダーラインを付けます。"));
     chkKwItalic->setStatusTip(QStringLiteral("強調文字を斜体にします。"));
+    // A screen reader hears what the colour panel and the one-letter boxes stand for.
+    pnlKwColor->setAccessibleName(QStringLiteral("強調文字の色"));
+    chkKwBold->setAccessibleName(QStringLiteral("太字"));
+    chkKwUnderline->setAccessibleName(QStringLiteral("下線"));
+    chkKwItalic->setAccessibleName(QStringLiteral("斜体"));
+    for (QWidget* W : {static_cast<QWidget*>(pnlKwColor), static_cast<QWidget*>(chkKwBold),
+                       static_cast<QWidget*>(chkKwUnderline), static_cast<QWidget*>(chkKwItalic)})
+        W->setAccessibleDescription(W->statusTip());
     lbKeyword = PlaceLabel(QStringLiteral("追加するキーワード"), tabOption2, 16, 48);
+    lbKeyword->setBuddy(edtKeyword);
 
     connect(btnAddKeyword, &QPushButton::clicked, this, &TfrmTailOption::btnAddKeywordClick);
     connect(btnRemoveKeyword, &QPushButton::clicked, this, &TfrmTailOption::btnRemoveKeywordClick);
@@ -229,6 +243,7 @@ void TfrmTailOption::CreateFilterPage() {
     pgcOptions->addTab(tabOption3, QStringLiteral("フィルタ設定"));
 
     lstFilter = KeywordList(tabOption3);
+    lstFilter->setAccessibleName(QStringLiteral("フィルタの一覧"));
     edtFilterKeyword = KeywordEdit(tabOption3);
     btnAddFilterKeyword = Place(Button(QStringLiteral("追加"), tabOption3), 104, 96, 83, 25);
     btnRemoveFilterKeyword = Place(Button(QStringLiteral("削除"), tabOption3), 104, 128, 83, 25);
@@ -238,6 +253,7 @@ void TfrmTailOption::CreateFilterPage() {
     btnAllCheck2 = Place(Button(QStringLiteral("全てチェック"), tabOption3), 232, 216, 75, 25);
     btnAllCancel2 = Place(Button(QStringLiteral("全て解除"), tabOption3), 312, 216, 75, 25);
     lbFilter = PlaceLabel(QStringLiteral("追加するキーワード"), tabOption3, 16, 48);
+    lbFilter->setBuddy(edtFilterKeyword);
 
     connect(btnAddFilterKeyword, &QPushButton::clicked, this,
             &TfrmTailOption::btnAddFilterKeywordClick);

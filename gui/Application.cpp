@@ -9,7 +9,12 @@
 #include <QTranslator>
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    setDesktopFileName(DesktopFileName);
     InstallJapaneseTranslations(*this);
+}
+
+bool TopMostSupported(const QString& PlatformName) {
+    return !PlatformName.startsWith(QLatin1String("wayland"));
 }
 
 bool InstallJapaneseTranslations(QApplication& Application) {

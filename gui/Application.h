@@ -9,6 +9,16 @@
 #include <exception>
 #include <functional>
 
+// The program's desktop entry, vantrel.desktop, by the name the desktop knows it under. The
+// application tells it to the desktop, which then shows the entry's name and icon for the
+// program's windows and groups them under it.
+inline const QString DesktopFileName = QStringLiteral("vantrel");
+
+// True when the window system lets a program keep its window above the others on request.
+// Wayland leaves that to the compositor and ignores the request, so the command is not offered
+// there.
+bool TopMostSupported(const QString& PlatformName);
+
 class TApplication : public QApplication {
     Q_OBJECT
 public:

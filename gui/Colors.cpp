@@ -38,13 +38,13 @@ double Luminance(const QColor& Color) {
            0.0722 * Linear(Rgb.blueF());
 }
 
-double Contrast(const QColor& A, const QColor& B) {
+} // namespace
+
+double ContrastRatio(const QColor& A, const QColor& B) {
     const double La = Luminance(A);
     const double Lb = Luminance(B);
     return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
 }
-
-} // namespace
 
 QColor ColorToQColor(TColor Value) {
     const auto Bits = static_cast<std::uint32_t>(Value);
@@ -59,11 +59,22 @@ TColor QColorToColor(const QColor& Color) {
 }
 
 bool IsReadable(const QColor& Text, const QColor& Background) {
-    return Contrast(Text, Background) >= 3.0;
+    return ContrastRatio(Text, Background) >= 3.0;
+}
+
+QColor StandingOut(QColor Color, const QColor& Background, double Least) {
+    const bool Lighter = ReadableTextOn(Background) == QColor(255, 255, 255);
+    float Hue = 0, Saturation = 0, Lightness = 0, Alpha = 0;
+    Color.getHslF(&Hue, &Saturation, &Lightness, &Alpha);
+    while (ContrastRatio(Color, Background) < Least && (Lighter ? Lightness < 1 : Lightness > 0)) {
+        Lightness = std::clamp(Lightness + (Lighter ? 0.02f : -0.02f), 0.0f, 1.0f);
+        Color = QColor::fromHslF(Hue, Saturation, Lightness, Alpha);
+    }
+    return Color;
 }
 
 QColor ReadableTextOn(const QColor& Background) {
     const QColor Black(0, 0, 0);
     const QColor White(255, 255, 255);
-    return Contrast(Black, Background) >= Contrast(White, Background) ? Black : White;
+    return ContrastRatio(Black, Background) >= ContrastRatio(White, Background) ? Black : White;
 }

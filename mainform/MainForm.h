@@ -243,6 +243,10 @@ private:
     TAction* NewAction(TActionList& List, const QString& Name, const QString& Category,
                        const QString& Caption, const QKeySequence& Key, int Image,
                        const QString& Hint, TAction::THandler Handler);
+    void CreateFormatActions();
+    void CreateFormatMenu();
+    // A menu of the main menu bar; its items' states are brought up to date as it opens.
+    QMenu* AddMenu(const QString& Name, const QString& Caption);
     TAction* NewItem(QMenu* Menu, const QString& Name, TAction* Link);
     // A menu item of its own (not bound to Command, so always enabled) that takes Command's
     // caption, image, shortcut, hint and handler.
@@ -260,6 +264,11 @@ private:
     // their default text, as the settings file keeps it.
     void ShareDefaultLook();
     void ScrollToEnd(TRichEdit* Pane);
+    // Moves the focus to the next (Forward) or previous region of the window: the tool bar,
+    // the upper pane, the lower pane while it is shown.
+    void FocusNextRegion(bool Forward);
+    // Left and Right between the tool bar's buttons, as in a tool bar of the desktop.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void ApplyTextMargins();
 
     // ---- Controls ----
@@ -279,8 +288,9 @@ private:
     QToolButton* BoldButton = nullptr;
     QToolButton* ItalicButton = nullptr;
     QToolButton* UnderlineButton = nullptr;
-    // The three alignment buttons show the checkable actions of AlignGroup, which keeps one
-    // of them down; an action's data is its alignment (0 left, 1 right, 2 centre).
+    // The formatting buttons show the formatting commands; the three alignment commands are
+    // in AlignGroup, which keeps one of them down; an alignment command's data is its
+    // alignment (0 left, 1 right, 2 centre).
     QActionGroup* AlignGroup = nullptr;
     QToolButton* LeftAlign = nullptr;
     QToolButton* CenterAlign = nullptr;
@@ -339,6 +349,17 @@ private:
     TAction* SearchFindNext = nullptr;
     TAction* SearchFindPrev = nullptr;
     TAction* SearchReplace = nullptr;
+    // Formatting (the tool bar's toggles and the 書式 menu) and the focus keys.
+    TActionList ActionList4{QStringLiteral("ActionList4")};
+    TAction* FormatBoldCmd = nullptr;
+    TAction* FormatItalicCmd = nullptr;
+    TAction* FormatUnderlineCmd = nullptr;
+    TAction* FormatLeftCmd = nullptr;
+    TAction* FormatCenterCmd = nullptr;
+    TAction* FormatRightCmd = nullptr;
+    TAction* FormatBulletsCmd = nullptr;
+    TAction* FocusNextCmd = nullptr;
+    TAction* FocusPrevCmd = nullptr;
 
     // The menus. Separators are named items of their menus (N1 …), never read again.
     QMenuBar* MainMenu = nullptr;
@@ -379,6 +400,14 @@ private:
     TAction* miFindNext = nullptr;
     TAction* miFindPrev = nullptr;
     TAction* miReplace = nullptr;
+    QMenu* FormatMenu = nullptr;
+    TAction* FormatBoldItem = nullptr;
+    TAction* FormatItalicItem = nullptr;
+    TAction* FormatUnderlineItem = nullptr;
+    TAction* FormatLeftItem = nullptr;
+    TAction* FormatCenterItem = nullptr;
+    TAction* FormatRightItem = nullptr;
+    TAction* FormatBulletsItem = nullptr;
     QMenu* ToolMenu = nullptr;
     TAction* miTailOptions = nullptr;
     TAction* B1 = nullptr;

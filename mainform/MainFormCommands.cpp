@@ -52,6 +52,15 @@ TAction* TMainForm::NewOwnItem(QMenu* Menu, const QString& Name, const TAction* 
     return Item;
 }
 
+QMenu* TMainForm::AddMenu(const QString& Name, const QString& Caption) {
+    QMenu* M = MainMenu->addMenu(Caption);
+    M->setObjectName(Name);
+    M->menuAction()->setObjectName(Name);
+    // Edit states are brought up to date just before a menu opens.
+    connect(M, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+    return M;
+}
+
 void TMainForm::NewSeparator(QMenu* Menu, const QString& Name) {
     auto* Item = new TAction(Name, Menu);
     Item->setSeparator(true);
@@ -136,18 +145,15 @@ void TMainForm::CreateActions() {
         NewAction(ActionList3, QStringLiteral("SearchReplace"), QString(),
                   QStringLiteral("置換(&R)"), Ctrl(Qt::Key_R), -1,
                   QStringLiteral("置換|指定した文字列を他の文字列で置き換えます。"), nullptr);
+
+    CreateFormatActions();
 }
 
 void TMainForm::CreateMenus() {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    auto Menu = [this](const QString& Name, const QString& Caption) {
-        QMenu* M = MainMenu->addMenu(Caption);
-        M->setObjectName(Name);
-        M->menuAction()->setObjectName(Name);
-        // Edit states are brought up to date just before a menu opens.
-        connect(M, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
-        return M;
+    const auto Menu = [this](const QString& Name, const QString& Caption) {
+        return AddMenu(Name, Caption);
     };
     // An item with its own caption, image, shortcut and hint, not bound to an action.
     auto Own = [this](QMenu* M, const QString& Name, const QString& Caption, int Image,
@@ -203,6 +209,8 @@ void TMainForm::CreateMenus() {
     NewSeparator(Find, QStringLiteral("N22"));
     miReplace = NewItem(Find, QStringLiteral("miReplace"), SearchReplace);
 
+    CreateFormatMenu();
+
     ToolMenu = Menu(QStringLiteral("ToolMenu"), QStringLiteral("ツール(&T)"));
     miTailOptions =
         Own(ToolMenu, QStringLiteral("miTailOptions"), QStringLiteral("ファイル追尾の設定(&L)"), -1,
@@ -213,6 +221,7 @@ void TMainForm::CreateMenus() {
     miTopMost = Own(ToolMenu, QStringLiteral("miTopMost"), QStringLiteral("最前面表示にする(&T)"),
                     -1, {}, QString(), HANDLER(miTopMostClick));
     miTopMost->setCheckable(true);
+    miTopMost->setVisible(TopMostSupported(QGuiApplication::platformName()));
 
     HelpMenu = Menu(QStringLiteral("HelpMenu"), QStringLiteral("ヘルプ(&H)"));
     HelpAboutItem =
@@ -232,7 +241,7 @@ void TMainForm::CreateMenus() {
     NewSeparator(PopupMenu, QStringLiteral("N11"));
     pmFont = NewItem(PopupMenu, QStringLiteral("pmFont"), EditFontCmd);
 
-    for (QMenu* M : {FileMenu, EditMenu, Find, ToolMenu, HelpMenu, PopupMenu}) {
+    for (QMenu* M : {FileMenu, EditMenu, Find, FormatMenu, ToolMenu, HelpMenu, PopupMenu}) {
         // Highlighting a menu item shows its long hint in the status bar.
         connect(M, &QMenu::hovered, this, [this](QAction* Item) { ShowHint(Item->statusTip()); });
         connect(M, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
@@ -250,16 +259,6 @@ void TMainForm::BindEvents() {
     for (TRichEdit* Pane : {MainEditor, SubEditor})
         connect(Pane, &TRichEdit::LinesDropped, this, [this, Pane] { RichEditLinesDropped(Pane); });
 
-    auto Click = [this](QToolButton* Button, void (TMainForm::*Handler)(QObject*)) {
-        connect(Button, &QToolButton::clicked, this,
-                [this, Button, Handler] { RunGuarded([=, this] { (this->*Handler)(Button); }); });
-    };
-    Click(BoldButton, &TMainForm::BoldButtonClick);
-    Click(ItalicButton, &TMainForm::ItalicButtonClick);
-    Click(UnderlineButton, &TMainForm::UnderlineButtonClick);
-    Click(BulletsButton, &TMainForm::BulletsButtonClick);
-    connect(AlignGroup, &QActionGroup::triggered, this,
-            [this](QAction* Action) { RunGuarded([=, this] { AlignButtonClick(Action); }); });
     connect(FontName, &QComboBox::currentTextChanged, this,
             [this] { RunGuarded([this] { FontNameChange(FontName); }); });
     connect(FontSize, &QLineEdit::textChanged, this,
@@ -308,7 +307,8 @@ void TMainForm::BindEvents() {
     // The first idle moment sets the edit commands' states.
     ScheduleActionUpdate();
 
-    FRouter = new TShortcutRouter(this, MainMenu, {&ActionList1, &ActionList2, &ActionList3},
+    FRouter = new TShortcutRouter(this, MainMenu,
+                                  {&ActionList1, &ActionList2, &ActionList3, &ActionList4},
                                   [this] { UpdateActions(); });
 }
 
@@ -326,7 +326,7 @@ void TMainForm::ActionList2Update(TAction* /*Action*/, bool& /*Handled*/) {
 
 void TMainForm::UpdateActions() {
     FUpdatePending = false;
-    for (TActionList* List : {&ActionList1, &ActionList2, &ActionList3}) {
+    for (TActionList* List : {&ActionList1, &ActionList2, &ActionList3, &ActionList4}) {
         for (TAction* Action : List->Actions) {
             bool Handled = false;
             if (List->OnUpdate)

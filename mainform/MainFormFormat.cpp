@@ -49,10 +49,11 @@ void TMainForm::SelectionChange(QObject*) {
     // selected), whichever attributes the commands would change.
     const TTextAttributes Selection = MainEditor->SelAttributes();
     const TFontStyles Style = Selection.Style();
-    BoldButton->setChecked((Style & fsBold) != 0);
-    ItalicButton->setChecked((Style & fsItalic) != 0);
-    UnderlineButton->setChecked((Style & fsUnderline) != 0);
-    BulletsButton->setChecked(Paragraph.Numbering() == TNumberingStyle::Bullet);
+    // The commands carry the check marks; their tool buttons and menu items show them.
+    FormatBoldCmd->setChecked((Style & fsBold) != 0);
+    FormatItalicCmd->setChecked((Style & fsItalic) != 0);
+    FormatUnderlineCmd->setChecked((Style & fsUnderline) != 0);
+    FormatBulletsCmd->setChecked(Paragraph.Numbering() == TNumberingStyle::Bullet);
     FontSize->setText(QString::number(Selection.Size()));
     const QString Face = Selection.Name();
     const int Entry = FontName->findText(Face, Qt::MatchFixedString);
@@ -86,19 +87,19 @@ void ToggleStyle(TTextAttributes Target, TFontStyles Flag, bool On) {
 void TMainForm::BoldButtonClick(QObject*) {
     if (FRefreshing)
         return;
-    ToggleStyle(FormattingTarget(), fsBold, BoldButton->isChecked());
+    ToggleStyle(FormattingTarget(), fsBold, FormatBoldCmd->isChecked());
 }
 
 void TMainForm::ItalicButtonClick(QObject*) {
     if (FRefreshing)
         return;
-    ToggleStyle(FormattingTarget(), fsItalic, ItalicButton->isChecked());
+    ToggleStyle(FormattingTarget(), fsItalic, FormatItalicCmd->isChecked());
 }
 
 void TMainForm::UnderlineButtonClick(QObject*) {
     if (FRefreshing)
         return;
-    ToggleStyle(FormattingTarget(), fsUnderline, UnderlineButton->isChecked());
+    ToggleStyle(FormattingTarget(), fsUnderline, FormatUnderlineCmd->isChecked());
 }
 
 void TMainForm::FontSizeChange(QObject*) {
@@ -127,7 +128,8 @@ void TMainForm::FontNameChange(QObject*) {
 }
 
 void TMainForm::AlignButtonClick(QObject* Sender) {
-    // Sender is the action of the pressed button, its data the alignment.
+    // Sender is the alignment command of the pressed button or menu item, its data the
+    // alignment.
     const auto* Action = qobject_cast<const QAction*>(Sender);
     if (FRefreshing || !Action)
         return;
@@ -138,7 +140,7 @@ void TMainForm::BulletsButtonClick(QObject*) {
     if (FRefreshing)
         return;
     TParaAttributes Paragraph = MainEditor->Paragraph();
-    if (BulletsButton->isChecked()) {
+    if (FormatBulletsCmd->isChecked()) {
         // Room for the bullet before the text.
         if (Paragraph.LeftIndent() < 10)
             Paragraph.SetLeftIndent(10);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen tool bar images and the window icon, from the program's resources.
 
+#include "gui/ThemedIcon.h"
 #include "mainform/MainForm.h"
 
 namespace {
@@ -13,7 +14,8 @@ QIcon ToolbarImage(int Index) {
     QIcon Image;
     Image.addPixmap(QPixmap(Name + QStringLiteral(".png")));
     Image.addPixmap(QPixmap(Name + QStringLiteral("@2x.png")));
-    return Image;
+    // Drawn for the palette in use whenever it is painted.
+    return ThemedIcon(Image);
 }
 
 // The program's icon at every size the icon theme is given, so that the window manager, the

@@ -10,7 +10,6 @@
 #include "widgets/StatusBar.h"
 #include "widgets/UpDown.h"
 
-#include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -68,6 +67,11 @@ void TMainForm::CreateControls() {
         Pane->document()->setDefaultFont(PaneFont());
         Pane->SetPopupMenu(PopupMenu);
     }
+    // What a screen reader calls the panes and the bar between them.
+    MainEditor->setAccessibleName(QStringLiteral("すべての行"));
+    MainEditor->setAccessibleDescription(QStringLiteral("追尾しているファイルの行"));
+    SubEditor->setAccessibleName(QStringLiteral("キーワードの行"));
+    SubEditor->setAccessibleDescription(QStringLiteral("強調キーワードを含む行"));
     MainEditor->setMinimumHeight(0);
     SubEditor->setFixedHeight(117);
     // The lower pane stands still while the user works in it (SubEditorChange follows its
@@ -76,6 +80,7 @@ void TMainForm::CreateControls() {
 
     Splitter1 = new TSplitter(MainEditor, SubEditor, Central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setAccessibleName(QStringLiteral("上下の欄の境界"));
     connect(Splitter1, &TSplitter::Moved, this, [this](int Height) {
         // The user's choice, which a short window shrinks for a while (FitLowerPane).
         FSubHeight = Height;
@@ -121,24 +126,21 @@ void TMainForm::CreateToolBar() {
     Row->setContentsMargins(4, 2, 2, 2);
     Row->setSpacing(0);
 
+    // A tool button shows its command. It takes the focus from the keyboard only (F6, Tab,
+    // the arrow keys), never from a click, which leaves the focus in the pane; a screen
+    // reader calls it by the command's short hint and reads the long one as its description.
     auto Button = [this, Row](const QString& Name, TAction* Action) {
         auto* B = new QToolButton(StandardToolBar);
         B->setObjectName(Name);
         B->setAutoRaise(true);
-        B->setFocusPolicy(Qt::NoFocus);
+        B->setFocusPolicy(Qt::TabFocus);
         B->setFixedSize(23, 22);
         B->setIconSize(QSize(16, 16));
-        if (Action)
-            B->setDefaultAction(Action);
+        B->setDefaultAction(Action);
+        B->setAccessibleName(GetShortHint(Action->Hint()));
+        B->setAccessibleDescription(GetLongHint(Action->Hint()));
+        B->installEventFilter(this);
         Row->addWidget(B);
-        return B;
-    };
-    auto Toggle = [this, &Button](const QString& Name, int Image, const QString& Hint) {
-        QToolButton* B = Button(Name, nullptr);
-        B->setCheckable(true);
-        B->setIcon(ToolbarImages.value(Image));
-        B->setToolTip(GetShortHint(Hint));
-        B->setStatusTip(GetLongHint(Hint));
         return B;
     };
     // Dividers and blank separators are named children of the tool bar, never read again.
@@ -171,6 +173,9 @@ void TMainForm::CreateToolBar() {
     FontName->setInsertPolicy(QComboBox::NoInsert);
     FontName->setToolTip(QStringLiteral("フォント"));
     FontName->setStatusTip(QStringLiteral("フォントを選択します。"));
+    // The boxes have no label beside them: their names are their hints' short parts.
+    FontName->setAccessibleName(FontName->toolTip());
+    FontName->setAccessibleDescription(FontName->statusTip());
     Row->addWidget(FontName);
     Separator(QStringLiteral("ToolButton11"), 8, false);
 
@@ -181,7 +186,12 @@ void TMainForm::CreateToolBar() {
     FontSize->setText(QStringLiteral("0"));
     FontSize->setToolTip(QStringLiteral("フォントサイズ"));
     FontSize->setStatusTip(QStringLiteral("フォントサイズを選択します。"));
+    FontSize->setAccessibleName(FontSize->toolTip());
+    FontSize->setAccessibleDescription(FontSize->statusTip());
     Row->addWidget(FontSize);
+    // Esc in a box goes back to the pane (eventFilter).
+    FontName->installEventFilter(this);
+    FontSize->installEventFilter(this);
     UpDown1 = new TUpDown(StandardToolBar);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->Min = 0;
@@ -191,35 +201,15 @@ void TMainForm::CreateToolBar() {
     Row->addWidget(UpDown1);
     Separator(QStringLiteral("ToolButton2"), 8, false);
 
-    BoldButton = Toggle(QStringLiteral("BoldButton"), 8, QStringLiteral("太字"));
-    ItalicButton = Toggle(QStringLiteral("ItalicButton"), 9, QStringLiteral("斜体"));
-    UnderlineButton = Toggle(QStringLiteral("UnderlineButton"), 10, QStringLiteral("下線"));
+    BoldButton = Button(QStringLiteral("BoldButton"), FormatBoldCmd);
+    ItalicButton = Button(QStringLiteral("ItalicButton"), FormatItalicCmd);
+    UnderlineButton = Button(QStringLiteral("UnderlineButton"), FormatUnderlineCmd);
     Separator(QStringLiteral("ToolButton16"), 8, true);
-    // The alignment buttons show the actions of one exclusive group: one of the three is down
-    // once any has been pressed, and pressing the one that is down leaves it down. Each
-    // action's data is the alignment it sets.
-    AlignGroup = new QActionGroup(this);
-    AlignGroup->setObjectName(QStringLiteral("AlignGroup"));
-    auto Align = [this, &Button](const QString& Name, int Image, const QString& Hint,
-                                 TAlignment Alignment) {
-        auto* Action = new QAction(ToolbarImages.value(Image), GetShortHint(Hint), AlignGroup);
-        Action->setObjectName(Name + QStringLiteral("Action"));
-        Action->setCheckable(true);
-        Action->setStatusTip(GetLongHint(Hint));
-        Action->setData(int(Alignment));
-        QToolButton* B = Button(Name, nullptr);
-        B->setDefaultAction(Action);
-        return B;
-    };
-    LeftAlign =
-        Align(QStringLiteral("LeftAlign"), 11, QStringLiteral("左寄せ"), TAlignment::LeftJustify);
-    CenterAlign = Align(QStringLiteral("CenterAlign"), 12, QStringLiteral("センタリング"),
-                        TAlignment::Center);
-    RightAlign =
-        Align(QStringLiteral("RightAlign"), 13, QStringLiteral("右寄せ"), TAlignment::RightJustify);
+    LeftAlign = Button(QStringLiteral("LeftAlign"), FormatLeftCmd);
+    CenterAlign = Button(QStringLiteral("CenterAlign"), FormatCenterCmd);
+    RightAlign = Button(QStringLiteral("RightAlign"), FormatRightCmd);
     Separator(QStringLiteral("ToolButton20"), 8, true);
-    BulletsButton = Toggle(QStringLiteral("BulletsButton"), 14,
-                           QStringLiteral("箇条書き|箇条書きモードに入ります。"));
+    BulletsButton = Button(QStringLiteral("BulletsButton"), FormatBulletsCmd);
     Row->addStretch(1);
 }
 
@@ -244,14 +234,18 @@ void TMainForm::CreateRuler() {
     Line->setGeometry(3, 10, 490, 2);
     RulerLine = Line;
 
-    auto Marker = [this](const QString& Name, int X, int Y, int W, int H) {
+    // The markers are dragged with the mouse; their tooltips and names say which indent each
+    // one sets.
+    auto Marker = [this](const QString& Name, const QString& Caption, int X, int Y, int W, int H) {
         auto* M = new TRulerMarker(Ruler);
         M->setObjectName(Name);
+        M->setToolTip(Caption);
+        M->setAccessibleName(Caption);
         M->setGeometry(X, Y, W, H);
         M->setFont(DesignFont(QStringLiteral("Wingdings"), 9));
         return M;
     };
-    FirstInd = Marker(QStringLiteral("FirstInd"), 2, 2, 8, 7);
-    LeftInd = Marker(QStringLiteral("LeftInd"), 2, 10, 8, 9);
-    RightInd = Marker(QStringLiteral("RightInd"), 487, 12, 9, 10);
+    FirstInd = Marker(QStringLiteral("FirstInd"), QStringLiteral("1 行目のインデント"), 2, 2, 8, 7);
+    LeftInd = Marker(QStringLiteral("LeftInd"), QStringLiteral("左インデント"), 2, 10, 8, 9);
+    RightInd = Marker(QStringLiteral("RightInd"), QStringLiteral("右インデント"), 487, 12, 9, 10);
 }

@@ -4,11 +4,18 @@
 
 #include "pane/PaneLayout.h"
 
+#include "gui/Colors.h"
+
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+
+namespace {
+// Text stands out from its background at least this much (Colors.h).
+constexpr double ReadableContrast = 3.0;
+} // namespace
 
 void TPaneLayout::draw(QPainter* Painter, const PaintContext& Context) {
     const QRectF Clip =
@@ -46,9 +53,27 @@ void TPaneLayout::DrawBlock(QPainter* Painter, const PaintContext& Context, cons
     if (Format.background() != Qt::NoBrush)
         Painter->fillRect(Area, Format.background());
 
+    // Coloured text that would not stand out from the background it is drawn on (a keyword
+    // colour under a theme or background that hides it) is drawn lighter or darker, its hue
+    // kept; the text keeps its colour, as a save writes it. Selections are laid over these.
+    QList<QTextLayout::FormatRange> Selections;
+    const QColor Background = Format.background() != Qt::NoBrush
+                                  ? Format.background().color()
+                                  : Context.palette.color(QPalette::Base);
+    for (auto It = Block.begin(); !It.atEnd(); ++It) {
+        const QTextFragment Fragment = It.fragment();
+        const QTextCharFormat Char = Fragment.charFormat();
+        if (Char.foreground().style() == Qt::NoBrush)
+            continue;
+        const QColor Color = Char.foreground().color();
+        if (ContrastRatio(Color, Background) >= ReadableContrast)
+            continue;
+        QTextCharFormat Readable;
+        Readable.setForeground(StandingOut(Color, Background, ReadableContrast));
+        Selections.append({Fragment.position() - Position, Fragment.length(), Readable});
+    }
     // The selections that touch the paragraph, in its own offsets; a selection that starts
     // before it covers its bullet too.
-    QList<QTextLayout::FormatRange> Selections;
     const QTextCharFormat* BulletSelected = nullptr;
     for (const Selection& Range : Context.selections) {
         const int Start = Range.cursor.selectionStart() - Position;

@@ -10,6 +10,8 @@ PACKAGES=(
     qt6-gtk-platformtheme qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     xvfb xauth x11-utils imagemagick openbox
+    # The dark-theme screenshot (scripts/screenshot.sh --dark): a theme set as a desktop does.
+    xdotool qt6ct
     unrtf poppler-utils
     clang-format
     # Fuzzing (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes.

@@ -87,6 +87,13 @@ private slots:
         QTest::newRow("Qt's own options and a file")
             << QStringList{"-style", "fusion", "-qwindowtitle", "log", "app.log"} << 1 << ""
             << NoDisplay;
+        QTest::newRow("X11 options and a file")
+            << QStringList{"-name", "tail1",  "-nograb", "-sync",     "-dograb",     "-visual",
+                           "0x21",  "-title", "log",     "-geometry", "800x600+0+0", "-icon",
+                           "x.png", "-fn",    "fixed",   "app.log"}
+            << 1 << "" << NoDisplay;
+        QTest::newRow("X11 options, long forms")
+            << QStringList{"--nograb", "--name=tail1", "-"} << 1 << "" << NoDisplay;
         QTest::newRow("a file named like an option, after --")
             << QStringList{"--", "-app.log"} << 1 << "" << NoDisplay;
         QTest::newRow("two files") << QStringList{"a.log", "b.log"} << 1 << "" << NoDisplay;

@@ -27,6 +27,7 @@ private slots:
     void altLetterIsNeverText_data();
     void altLetterIsNeverText();
     void menuMnemonicOpensMenu();
+    void noTwoCommandsShareAKey();
 
 private:
     QWidget* FocusTarget(const QString& Name) const;
@@ -119,6 +120,27 @@ void TstMainFormShortcuts::routing_data() {
                                << "SearchFindNext";
     QTest::newRow("find previous") << "MainEditor" << false << false
                                    << QKeySequence(Qt::SHIFT | Qt::Key_F3) << "SearchFindPrev";
+    // Formatting and the focus keys, from any control of the window.
+    const auto CtrlShift = [](Qt::Key K) { return QKeySequence(Qt::CTRL | Qt::SHIFT | K); };
+    QTest::newRow("bold") << "MainEditor" << true << false << QKeySequence(Qt::CTRL | Qt::Key_B)
+                          << "FormatBoldCmd";
+    QTest::newRow("italic") << "SubEditor" << false << false << QKeySequence(Qt::CTRL | Qt::Key_I)
+                            << "FormatItalicCmd";
+    QTest::newRow("underline in the size box")
+        << "FontSize" << false << false << QKeySequence(Qt::CTRL | Qt::Key_U)
+        << "FormatUnderlineCmd";
+    QTest::newRow("align left in the name box")
+        << "FontName" << false << false << CtrlShift(Qt::Key_L) << "FormatLeftCmd";
+    QTest::newRow("centre") << "MainEditor" << false << false << CtrlShift(Qt::Key_E)
+                            << "FormatCenterCmd";
+    QTest::newRow("align right") << "MainEditor" << false << false << CtrlShift(Qt::Key_R)
+                                 << "FormatRightCmd";
+    QTest::newRow("bullets") << "MainEditor" << false << false << CtrlShift(Qt::Key_B)
+                             << "FormatBulletsCmd";
+    QTest::newRow("next region") << "MainEditor" << false << false << QKeySequence(Qt::Key_F6)
+                                 << "FocusNextCmd";
+    QTest::newRow("previous region")
+        << "FontSize" << false << false << QKeySequence(Qt::SHIFT | Qt::Key_F6) << "FocusPrevCmd";
     QTest::newRow("plain letter is typed")
         << "MainEditor" << false << false << QKeySequence(Qt::Key_A) << "";
 }
@@ -224,6 +246,20 @@ void TstMainFormShortcuts::menuMnemonicOpensMenu() {
     QTest::keyClick(MainEditorOf(Form), Qt::Key_F, Qt::AltModifier);
     QCOMPARE(MainEditorOf(Form)->Text(), Before);
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+}
+
+// Every key of the window's command table belongs to one command: the items bound to a
+// command, and the Edit menu's own items that copy one, show its caption.
+void TstMainFormShortcuts::noTwoCommandsShareAKey() {
+    QMap<QKeySequence, QSet<QString>> Captions;
+    for (const TAction* A : Form->findChildren<TAction*>())
+        if (!A->ShortCut().isEmpty())
+            Captions[A->ShortCut()] << A->Caption();
+    QVERIFY(Captions.size() > 20);
+    for (auto It = Captions.cbegin(); It != Captions.cend(); ++It)
+        QVERIFY2(It.value().size() == 1,
+                 qPrintable(It.key().toString() + QStringLiteral(": ") +
+                            QStringList(It.value().cbegin(), It.value().cend()).join(u", ")));
 }
 
 QTEST_MAIN(TstMainFormShortcuts)

@@ -182,6 +182,37 @@ private slots:
         }
     }
 
+    // A keyword whose colour would vanish on the pane's background (red on a theme's dark or
+    // mid grey) is drawn lighter or darker until it stands out; the text keeps
+    // its colour, as a save writes it.
+    void keywordStandsOutOnAnyBackground_data() {
+        QTest::addColumn<QColor>("Background");
+        QTest::newRow("white") << QColor(255, 255, 255);
+        QTest::newRow("a dark theme's grey") << QColor(61, 61, 61);
+        QTest::newRow("mid grey") << QColor(128, 128, 128);
+    }
+    void keywordStandsOutOnAnyBackground() {
+        QFETCH(QColor, Background);
+        TRichEdit Pane;
+        Pane.resize(400, 80);
+        Pane.SetBGColor(QColorToColor(Background));
+        Pane.AppendLines({{QStringLiteral("disk ERROR here"), 5, 5}}, clRed, fsBold);
+        Pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Pane));
+        const QImage Drawn = Pane.viewport()->grab().toImage();
+        int Standing = 0; // coloured pixels that stand out
+        for (int Y = 0; Y < Drawn.height(); ++Y)
+            for (int X = 0; X < Drawn.width(); ++X) {
+                const QColor Pixel(Drawn.pixel(X, Y));
+                if (Pixel.hslSaturationF() > 0.5 && ContrastRatio(Pixel, Background) >= 3.0)
+                    ++Standing;
+            }
+        QVERIFY2(Standing >= 10, qPrintable(QString::number(Standing)));
+        for (auto It = Pane.document()->firstBlock().begin(); !It.atEnd(); ++It)
+            if (It.fragment().text() == QStringLiteral("ERROR"))
+                QCOMPARE(It.fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    }
+
     // A keyword's colour is drawn as the options dialog shows it: an RGB colour as it is,
     // another system colour as the theme has it; window text is the pane's own colour.
     void keywordColourAsTheDialogShowsIt_data() {

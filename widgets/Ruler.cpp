@@ -30,7 +30,8 @@ void TRulerMarker::paintEvent(QPaintEvent*) {
     // for the markers below it.
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setBrush(Qt::black);
+    // In the theme's text colour: black in a light theme, and still seen in a dark one.
+    Painter.setBrush(palette().color(QPalette::WindowText));
     Painter.setPen(Qt::NoPen);
     const int W = width(), H = height();
     QPolygon Shape;
@@ -54,7 +55,7 @@ void TRulerPanel::paintEvent(QPaintEvent* Event) {
     QFrame::paintEvent(Event);
     QPainter Painter(this);
     Painter.setFont(font());
-    Painter.setPen(Qt::black);
+    Painter.setPen(palette().color(QPalette::WindowText));
     QTextOption Option(Qt::AlignLeft | Qt::AlignVCenter);
     Option.setTabStopDistance(8.0 * Painter.fontMetrics().averageCharWidth());
     Option.setWrapMode(QTextOption::NoWrap);

@@ -21,6 +21,11 @@ TUpDown::TUpDown(QWidget* Parent) : QWidget(Parent) {
         B->setFixedWidth(15);
         Layout->addWidget(B);
     }
+    // The arrows show no text: their names say what they do.
+    FUp->setAccessibleName(QStringLiteral("増やす"));
+    FDown->setAccessibleName(QStringLiteral("減らす"));
+    FUp->setToolTip(FUp->accessibleName());
+    FDown->setToolTip(FDown->accessibleName());
     connect(FUp, &QToolButton::clicked, this, [this] { Step(1); });
     connect(FDown, &QToolButton::clicked, this, [this] { Step(-1); });
     setFixedSize(15, 22);
