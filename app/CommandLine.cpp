@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "platform/PipeStream.h"
+#include "platform/SysUtils.h"
+#include "tail/SshAddress.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -62,16 +66,24 @@ TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& Setti
                                   QStringLiteral("Prints this help and the settings file in use."));
     const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Prints the version."));
+    const QCommandLineOption Command(
+        {QStringLiteral("c"), QStringLiteral("command")},
+        QStringLiteral("Follows what CMD writes (run by /bin/sh -c) in a window of its own; may "
+                       "be given more than once."),
+        QStringLiteral("CMD"));
     Parser.addOption(Help);
     Parser.addOption(Version);
+    Parser.addOption(Command);
     for (const char* Name : QtValueOptions)
         Parser.addOption(
             Hidden(QCommandLineOption(QLatin1String(Name), QString(), QStringLiteral("value"))));
     for (const char* Name : QtFlagOptions)
         Parser.addOption(Hidden(QCommandLineOption(QLatin1String(Name))));
-    Parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The file to follow; - for standard input."),
-                                 QStringLiteral("[FILE]"));
+    Parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A file to follow, each in a window of its own; - for standard input; "
+                       "ssh://[user@]host[:port]/path for a file on another machine."),
+        QStringLiteral("[FILE...]"));
 
     TCommandLine Result;
     const QString Try = QStringLiteral(" Try 'vantrel --help'.");
@@ -91,17 +103,36 @@ TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& Setti
         Result.Text = QStringLiteral("vantrel " VANTREL_VERSION "\n");
         return Result;
     }
-    const QStringList Files = Parser.positionalArguments();
-    if (Files.size() > 1) {
+    const auto Fail = [&Result, &Try](const QString& Text) {
         Result.Action = TCommandLine::TAction::Error;
-        Result.Text = QStringLiteral("vantrel: only one FILE can be followed, %1 were given.")
-                          .arg(Files.size()) +
-                      Try;
+        Result.Text = QStringLiteral("vantrel: ") + Text + Try;
         return Result;
+    };
+    const QStringList Files = Parser.positionalArguments();
+    if (Files.count(platform::StandardInputName()) > 1)
+        return Fail(QStringLiteral("standard input (-) can be followed only once."));
+    for (const QString& File : Files) {
+        if (IsSshAddress(File)) {
+            try {
+                ParseSshAddress(File);
+            } catch (const Exception&) {
+                return Fail(
+                    QStringLiteral("'%1' is no ssh://[user@]host[:port]/path address.").arg(File));
+            }
+        }
+        Result.Targets << TFollowTarget{TFollowTarget::TKind::Name, File};
     }
-    Result.File = Files.value(0);
+    for (const QString& Line : Parser.values(Command)) {
+        if (Line.trimmed().isEmpty())
+            return Fail(QStringLiteral("the command to follow is empty."));
+        Result.Targets << TFollowTarget{TFollowTarget::TKind::Command, Line};
+    }
     Result.PlatformGiven = Parser.isSet(QStringLiteral("platform"));
     return Result;
+}
+
+QList<TFollowTarget> WindowsToOpen(const QList<TFollowTarget>& Targets) {
+    return Targets.isEmpty() ? QList<TFollowTarget>{TFollowTarget{}} : Targets;
 }
 
 bool DisplayAvailable(const TCommandLine& CommandLine) {

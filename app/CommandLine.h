@@ -3,11 +3,16 @@
 
 // The program's command line, read before any window exists so that --help, --version and a
 // wrong command line work without a display:
-//   vantrel [-h | --help] [-v | --version] [FILE]
-// FILE is the file to follow ("-" names standard input). The options that every Qt program
-// takes (-platform, -style, -display, and on X11 -name, -nograb, -sync …) are accepted and
-// left to the application object.
+//   vantrel [-h | --help] [-v | --version] [-c | --command CMD]... [FILE]...
+// Each FILE and each CMD opens a window of its own: FILE is a file or FIFO to follow, "-"
+// standard input, or ssh://[user@]host[:port]/path a file on another machine; CMD a command
+// line whose output is followed. The options that every Qt program takes (-platform, -style,
+// -display, and on X11 -name, -nograb, -sync …) are accepted and left to the application
+// object.
 
+#include "mainform/WindowList.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +24,8 @@ struct TCommandLine {
         Error,   // print Text (one line) on standard error and end with ExitUsage
     };
     TAction Action = TAction::Run;
-    QString File;
+    // What the windows follow, one window each: the FILEs in order, then the commands.
+    QList<TFollowTarget> Targets;
     QString Text;
     // -platform was given, so Qt does not need DISPLAY or WAYLAND_DISPLAY to choose one.
     bool PlatformGiven = false;
@@ -30,10 +36,14 @@ constexpr int ExitUsage = 2;
 constexpr int ExitNoDisplay = 1;
 
 // Reads Arguments (the program's name first, as QCoreApplication::arguments() gives them).
-// Only one FILE can be followed: a second one is an error rather than silently dropped, so
-// `vantrel *.log` says why it does not do what it seems to ask. --help names SettingsFile, the
-// settings file this run uses. Needs a QCoreApplication for the program's name.
+// "-" given twice, an empty command and a malformed ssh:// address are errors. --help names
+// SettingsFile, the settings file this run uses. Needs a QCoreApplication for the program's
+// name.
 TCommandLine ParseCommandLine(const QStringList& Arguments, const QString& SettingsFile);
+
+// The windows to open for Targets: one each (a file that does not exist yet is waited for in its
+// window, and one that cannot be followed says why there), and an empty one when there is none.
+QList<TFollowTarget> WindowsToOpen(const QList<TFollowTarget>& Targets);
 
 // True when Qt can choose a platform to open windows on: QT_QPA_PLATFORM or -platform names
 // one, or DISPLAY or WAYLAND_DISPLAY names a display. Without one, Qt's platform plugin would

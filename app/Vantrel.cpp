@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program entry of Vantrel: the command line, then the application, the main window (which
-// makes its hidden dialogs), and the event loop until the main window closes.
+// Program entry of Vantrel: the command line, then the application, the program's settings, a
+// window per log named on the command line, and the event loop until the last window closes.
 
 #include "app/CommandLine.h"
 #include "gui/Application.h"
 #include "mainform/MainForm.h"
+#include "mainform/WindowList.h"
 #include "platform/PipeStream.h"
 #include "settings/SettingsFile.h"
+#include "tail/ProgramSettings.h"
 
 #include <cstdio>
 
@@ -51,12 +53,14 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/vantrel.png")));
     int Result = 0;
     RunGuarded([&] {
-        TMainForm Form;
-        // The window follows the FILE the parser found, not the raw arguments, which may hold
-        // Qt's own options or "--".
-        Form.SetCommandLine(CommandLine.File.isEmpty() ? QStringList()
-                                                       : QStringList{CommandLine.File});
-        Form.show();
+        // The settings file is read once, here; every window shares what it holds and each
+        // close writes it.
+        TProgramSettings Settings(SettingsFileName());
+        RunGuarded([&] { Settings.Load(); });
+        TWindowList Windows(Settings);
+        // A window per FILE and per command; the program ends when the last window closes.
+        for (const TFollowTarget& Target : WindowsToOpen(CommandLine.Targets))
+            Windows.Open(Target);
         Result = QApplication::exec();
     });
     return Result;

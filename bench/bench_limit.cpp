@@ -16,6 +16,7 @@
 // panes' limit for the full-pane part (the default limit unless given), --only PART one part
 // alone (memory, drops, follow, end, end1m or full).
 
+#include "bench/ResidentMemory.h"
 #include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "settings/SettingsFile.h"
@@ -41,14 +42,6 @@
 #include <vector>
 
 namespace {
-
-// Resident memory of the process in bytes.
-long long ResidentBytes() {
-    std::ifstream Statm("/proc/self/statm");
-    long long Pages = 0, Resident = 0;
-    Statm >> Pages >> Resident;
-    return Resident * sysconf(_SC_PAGESIZE);
-}
 
 double MiB(long long Bytes) {
     return Bytes / 1048576.0;

@@ -4,6 +4,7 @@
 // and 100 % keyword lines, and the longest pause of the user-interface event loop while a
 // burst of lines arrives. Prints figures only; --small runs each part once on a small size.
 
+#include "bench/ResidentMemory.h"
 #include "mainform/MainForm.h"
 #include "platform/CodePage.h"
 #include "tests/support/WindowControls.h"
@@ -19,14 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Resident memory of the process in bytes.
-long long ResidentBytes() {
-    std::ifstream Statm("/proc/self/statm");
-    long long Pages = 0, Resident = 0;
-    Statm >> Pages >> Resident;
-    return Resident * sysconf(_SC_PAGESIZE);
-}
 
 QString Line80(int I) {
     QString Text = QStringLiteral("%1 ").arg(I, 6, 10, QLatin1Char('0'));

@@ -138,6 +138,15 @@ bool TShortcutRouter::eventFilter(QObject* Watched, QEvent* Event) {
     // is asked only when the override is left unclaimed, and a key it takes never arrives
     // as a key press.
     const bool OtherWindow = Target->window() != FWindow;
+    // Keys typed in a window that is not this one's (another main window of the program, or a
+    // dialog of one) are that window's router's to take.
+    if (OtherWindow) {
+        const QWidget* Owner = Target->window()->parentWidget();
+        while (Owner && Owner->window() != FWindow)
+            Owner = Owner->window()->parentWidget();
+        if (!Owner)
+            return false;
+    }
     if (Type == QEvent::ShortcutOverride) {
         // Claim the key so that neither Qt's shortcut map nor the control's own key handling
         // acts on it; the key press that follows is routed below.

@@ -2,9 +2,11 @@
 #include "dialogs/FileDialog.h"
 
 #include "gui/DialogHooks.h"
+#include "tail/SshAddress.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 
 QStringList TFileDialog::NameFilters() const {
     const QStringList Parts = Filter.split(QLatin1Char('|'));
@@ -56,12 +58,41 @@ void TFileDialog::TakeChoice(const QFileDialog& Dialog) {
     FilterIndex = static_cast<int>(Index) + 1;
 }
 
+namespace {
+
+// The open dialog takes an ssh:// address typed into its name field as it is, instead of
+// looking for a local file of that name.
+class TAddressFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    QString Address;
+
+    void accept() override {
+        const auto* Name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() == QFileDialog::AcceptOpen && Name &&
+            IsSshAddress(Name->text().trimmed())) {
+            Address = Name->text().trimmed();
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 bool TFileDialog::Execute(QWidget* Parent) {
     if (const auto Hook = dialoghooks::FileDialog.Answer())
         return Hook(*this);
-    QFileDialog Dialog(Parent);
+    TAddressFileDialog Dialog(Parent);
     SetUp(Dialog);
-    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    if (Dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!Dialog.Address.isEmpty()) {
+        FileName = Dialog.Address;
+        return true;
+    }
+    if (Dialog.selectedFiles().isEmpty())
         return false;
     TakeChoice(Dialog);
     return true;

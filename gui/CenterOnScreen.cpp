@@ -20,6 +20,30 @@ void CenterOnScreen(QWidget& Window) {
     Window.move(CenteredTopLeft(Screen->geometry(), Window.frameGeometry().size()));
 }
 
+QRect OntoScreens(const QRect& Frame, const QList<QRect>& Areas) {
+    if (Areas.isEmpty())
+        return Frame;
+    // The strip along the top edge, where the title bar is grabbed to move the window.
+    const QRect Grip(Frame.left(), Frame.top(), Frame.width(), 24);
+    for (const QRect& Area : Areas) {
+        const QRect Seen = Grip.intersected(Area);
+        if (Seen.width() >= 64 && Seen.height() >= 8)
+            return Frame;
+    }
+    const QRect& Primary = Areas.first();
+    const QSize Size = Frame.size().boundedTo(Primary.size());
+    return QRect(CenteredTopLeft(Primary, Size), Size);
+}
+
+QPoint CascadedTopLeft(const QRect& Reference, const QSize& Size, const QRect& Area) {
+    constexpr int Step = 32;
+    const QPoint Next = Reference.topLeft() + QPoint(Step, Step);
+    if (Area.isValid() && (Next.x() + Size.width() > Area.right() + 1 ||
+                           Next.y() + Size.height() > Area.bottom() + 1))
+        return Area.topLeft();
+    return Next;
+}
+
 QRect FirstWindowPlace(const QRect& Available, const QSize& Minimum) {
     const QSize Size = QSize(Available.width() * 2 / 3, Available.height() * 2 / 3)
                            .expandedTo(Minimum)

@@ -6,6 +6,7 @@
 // CenterOnScreen. The main window's first place, where no place of an earlier run is kept, is
 // FirstWindowPlace.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -22,6 +23,17 @@ QPoint CenteredTopLeft(const QRect& Area, const QSize& Outer);
 // without owner takes its own screen (the primary one until it is shown). Without any screen
 // the window stays where it is.
 void CenterOnScreen(QWidget& Window);
+
+// Frame (a window's outer rectangle) as it may be shown on screens whose available areas are
+// Areas, the primary one first: unchanged while enough of its top edge, where it is grabbed,
+// lies on one of them; otherwise shrunk to fit and centred on the primary area. Unchanged when
+// there are no areas.
+QRect OntoScreens(const QRect& Frame, const QList<QRect>& Areas);
+
+// Where a new window of outer size Size goes beside a window whose frame is Reference: a step
+// down and to the right, so that the title bars of both stay in view; back at the area's
+// top-left corner when the step would leave Area.
+QPoint CascadedTopLeft(const QRect& Reference, const QSize& Size, const QRect& Area);
 
 // The outer place of a main window that opens where no place is kept: two thirds of Available's
 // width and height, never smaller than Minimum (the designed size) nor larger than Available,

@@ -14,6 +14,7 @@ TDialogHook<bool(QPrinter& Printer)> PrintDialog;
 TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
 TDialogHook<int(TKeywordLookDialog& Dialog)> KeywordLookDialog;
 TDialogHook<int(TAboutBox& Box)> AboutBox;
+TDialogHook<int(TdlgCommand& Dialog)> CommandDialog;
 
 namespace {
 
@@ -28,7 +29,8 @@ std::function<void()> Save() {
     // Every hook above, so that a guard puts back all of them.
     std::vector<std::function<void()>> Restores{
         Keep(MessageDlg),  Keep(FileDialog),       Keep(FontDialog),        Keep(ColorDialog),
-        Keep(PrintDialog), Keep(TailOptionDialog), Keep(KeywordLookDialog), Keep(AboutBox)};
+        Keep(PrintDialog), Keep(TailOptionDialog), Keep(KeywordLookDialog), Keep(AboutBox),
+        Keep(CommandDialog)};
     return [Restores = std::move(Restores)] {
         for (const auto& Restore : Restores)
             Restore();

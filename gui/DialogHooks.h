@@ -19,6 +19,7 @@
 class QColor;
 class QPrinter;
 class TAboutBox;
+class TdlgCommand;
 class TFileDialog;
 class TFontDialog;
 class TfrmTailOption;
@@ -75,6 +76,9 @@ extern TDialogHook<int(TfrmTailOption& Dialog)> TailOptionDialog;
 extern TDialogHook<int(TKeywordLookDialog& Dialog)> KeywordLookDialog;
 // TAboutBox::ShowModal: gets the filled box, returns the modal result.
 extern TDialogHook<int(TAboutBox& Box)> AboutBox;
+// TdlgCommand::ShowModal: gets the dialog filled with the recent commands, returns the modal
+// result; the command line left in it is the choice.
+extern TDialogHook<int(TdlgCommand& Dialog)> CommandDialog;
 
 // Takes every hook's answer as it is now; calling the result puts them all back to it. A new
 // hook joins the list in Save as well.

@@ -5,10 +5,12 @@
 #include "mainform/MainForm.h"
 
 #include "commands/ShortcutRouter.h"
+#include "dialogs/CommandDialog.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/TailOptionDialog.h"
 #include "gui/Application.h"
 #include "gui/CenterOnScreen.h"
+#include "mainform/WindowList.h"
 #include "tail/FollowSource.h"
 #include "widgets/Ruler.h"
 #include "widgets/StatusBar.h"
@@ -29,6 +31,21 @@ const QString Modified = QStringLiteral("変更");
 } // namespace
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
+    // The settings file of the run, looked up when the settings are read and written.
+    FOwnSettings = std::make_unique<TProgramSettings>(QString());
+    FProgram = FOwnSettings.get();
+    FProgram->Load();
+    Construct();
+}
+
+TMainForm::TMainForm(TWindowList& Windows) : QMainWindow(nullptr) {
+    FProgram = &Windows.Settings();
+    FWindows = &Windows;
+    // The list hands each window what it follows.
+    Construct();
+}
+
+void TMainForm::Construct() {
     LoadImages();
     CreateActions();
     CreateMenus();
@@ -38,6 +55,11 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
     resize(739, 448 + MainMenu->sizeHint().height());
     FormCreate();
     CreateDialogs();
+    // Options confirmed in any window, and the panes' look, are the program's.
+    connect(FProgram, &TProgramSettings::OptionsChanged, this, &TMainForm::ProgramOptionsChanged);
+    connect(FProgram, &TProgramSettings::EditorChanged, this, &TMainForm::ProgramEditorChanged);
+    connect(FProgram, &TProgramSettings::RecentChanged, this, &TMainForm::FillRecentMenu);
+    FillRecentMenu();
 }
 
 void TMainForm::CreateDialogs() {
@@ -45,6 +67,7 @@ void TMainForm::CreateDialogs() {
     // the about command makes a new one for each opening, so its memory figures are fresh.
     frmTailOption = new TfrmTailOption(this);
     dlgFind = new TdlgFind(this);
+    dlgCommand = new TdlgCommand(this);
 }
 
 TMainForm::~TMainForm() {
@@ -84,12 +107,15 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-    // The first show gives the window two thirds of the screen, centred, as no place of an
-    // earlier run is kept; a later show centres it as it is.
-    if (!FShown)
-        PlaceFirstWindow(*this);
-    else
-        CenterOnScreen(*this);
+    // A window placed by the program (the last closed window's place, or beside another
+    // window) stays there. Any other gets two thirds of the screen, centred, at its first show,
+    // and is centred as it is at a later one.
+    if (!FPlaced) {
+        if (!FShown)
+            PlaceFirstWindow(*this);
+        else
+            CenterOnScreen(*this);
+    }
     ShowCaretPosition();
     miWordWarp->setChecked(MainEditor->lineWrapMode() != QTextEdit::NoWrap);
     setAcceptDrops(true);
@@ -172,6 +198,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
     QMainWindow::resizeEvent(Event);
+    FitLowerPane();
     RunGuarded([this] { FormResize(this); });
 }
 

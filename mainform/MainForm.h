@@ -13,6 +13,7 @@
 #include "pane/RichEdit.h"
 #include "settings/SettingsValues.h"
 #include "tail/FollowSession.h"
+#include "tail/ProgramSettings.h"
 
 #include <QMainWindow>
 
@@ -32,6 +33,8 @@ class TShortcutRouter;
 class TSplitter;
 class TStatusBar;
 class TUpDown;
+class TWindowList;
+class TdlgCommand;
 class TdlgFind;
 class TfrmTailOption;
 
@@ -43,7 +46,12 @@ inline const QString STailingDropped = QStringLiteral("ファイル追尾中... 
 class TMainForm : public QMainWindow, private TFollowView {
     Q_OBJECT
 public:
+    // A window that is the whole program: it reads the settings file itself and has no other
+    // windows beside it (ファイル → 新しいウィンドウ and drops of several files open none).
     explicit TMainForm(QWidget* Parent = nullptr);
+    // One of the program's windows: the options and the settings file are Windows' (shared
+    // by every window), and new windows are opened through it.
+    explicit TMainForm(TWindowList& Windows);
     ~TMainForm() override;
 
     // ---- State ----
@@ -55,9 +63,12 @@ public:
     const TFollowSession& Session() const { return FSession; }
     // The options the next tail session starts with.
     const TTailOptions& TailOptions() const { return FSession.TailOptions(); }
-    // Replaces the options as the options dialog does: they apply at once to the running
-    // session (the lines read from now on) and to the next start.
-    void SetTailOptions(const TTailOptions& Options);
+    // Replaces the program's options as the options dialog does, for every window: they apply
+    // at once to each window's running session (the lines read from now on) and to its next
+    // start.
+    void SetTailOptions(const TTailOptions& Options) { FProgram->SetTailOptions(Options); }
+    // The program's settings, shared with the other windows.
+    TProgramSettings& ProgramSettings() const { return *FProgram; }
     // The running worker; null while no session runs.
     const TTailThread* TailThread() const { return FSession.TailThread(); }
     // Sets the program's command line (none until set), whose first argument FormShow follows.
@@ -103,6 +114,21 @@ public:
     void RichEditLinesDropped(QObject* Sender);
     // 文字コード: the encoding the followed file is read in.
     void miEncodingClick(QObject* Sender);
+
+    // ---- Several logs (MainFormWindows.cpp) ----
+    // ファイル → 新しいウィンドウ: an empty window beside this one.
+    void FileNewWindowClick(QObject* Sender);
+    // ファイル → コマンドの出力を追尾…: asks for a command line and follows its output.
+    void FileCommandClick(QObject* Sender);
+    // Follows what Command writes (run by /bin/sh -c) in this window, as opening a file does.
+    void FollowCommand(const QString& Command);
+    // 最近使ったファイル: follows Entry again (a file, FIFO, ssh address or command); a file
+    // that is gone is removed from the list with a message.
+    void OpenRecent(const QString& Entry);
+    // The window's place and view as the settings file keeps them, and taking them up: a place
+    // off every screen is brought onto one.
+    TWindowPlace Place() const;
+    void ApplyPlace(const TWindowPlace& Place);
 
     // ---- Settings ----
     void LoadSettings();
@@ -204,7 +230,19 @@ private:
     void ShowFailure(const QString& Text) override;
 
     // ---- Building the window ----
+    void Construct();
     void CreateControls();
+    void CreateWindowCommands();
+    void FillRecentMenu();
+    void FillWindowMenu();
+    // Takes the program's options and look, as another window or the dialog left them.
+    void ProgramOptionsChanged();
+    void ProgramEditorChanged();
+    // Tells the program the panes' look, which every window shares.
+    void PublishEditorLook();
+    // Keeps the lower pane below half of the panes' height in a short window, and gives it
+    // back the height the user chose once the window is tall enough again.
+    void FitLowerPane();
     void CreateToolBar();
     void CreateRuler();
     void CreateDialogs();
@@ -306,6 +344,7 @@ private:
     // and last colour) from one opening to the next.
     TfrmTailOption* frmTailOption = nullptr;
     TdlgFind* dlgFind = nullptr;
+    TdlgCommand* dlgCommand = nullptr;
 
     // ---- Command table ----
     TActionList ActionList1{QStringLiteral("ActionList1")};
@@ -366,6 +405,10 @@ private:
     TAction* miEncodingSystem = nullptr;
     TAction* FilePrintItem = nullptr;
     TAction* FileExitItem = nullptr;
+    TAction* FileNewWindowItem = nullptr;
+    TAction* FileCommandItem = nullptr;
+    QMenu* RecentMenu = nullptr;
+    QMenu* WindowMenu = nullptr;
     QMenu* EditMenu = nullptr;
     TAction* EditUndoItem = nullptr;
     TAction* EditCutItem = nullptr;
@@ -408,6 +451,14 @@ private:
     TAction* pmGoToSourceLine = nullptr;
 
     // ---- State ----
+    // The program's settings: the window's own when it is the whole program, else the list's.
+    std::unique_ptr<TProgramSettings> FOwnSettings;
+    TProgramSettings* FProgram = nullptr;
+    TWindowList* FWindows = nullptr;
+    // The place was set (restored or placed beside another window): the first show keeps it.
+    bool FPlaced = false;
+    // The lower pane's height as the user left it (the splitter or the settings file).
+    int FSubHeight = 117;
     // The program's command line (arguments after the program name); FormShow follows the
     // file named by the first one.
     QStringList FCommandLine;

@@ -230,6 +230,7 @@ void TMainForm::CreateMenus() {
     HelpAboutItem =
         Own(HelpMenu, QStringLiteral("HelpAboutItem"), QStringLiteral("バージョン情報(&A)"), -1, {},
             QStringLiteral("Show program information"), HANDLER(HelpAbout));
+    CreateWindowCommands();
     setMenuBar(MainMenu);
 
     PopupMenu = new QMenu(this);

@@ -43,8 +43,10 @@ QString WrittenName(const QString& Name) {
 } // namespace
 
 bool TMainForm::DocumentUnnamed() const {
-    return FFileName == SUntitled || (FSession.TailFileName() == platform::StandardInputName() &&
-                                      FFileName == platform::StandardInputTitle());
+    // Standard input, a command and another machine's file name no file to save over.
+    const TFollowSource* Source = FSession.Source();
+    return FFileName == SUntitled ||
+           (Source && !Source->NamesFile() && FFileName == Source->DocumentName());
 }
 
 void TMainForm::FileNew(QObject* /*Sender*/) {
@@ -176,6 +178,9 @@ void TMainForm::FormCloseQuery(QObject* /*Sender*/, bool& CanClose) {
         return;
     }
     try {
+        // The next start's first window takes this one's place and view: the last closed
+        // window's.
+        FProgram->SetPlace(Place());
         SaveSettings();
     } catch (const std::exception& Failure) {
         // Settings that cannot be written never keep the window open; the user sees why.

@@ -81,8 +81,10 @@ void TMainForm::SelectFont(QObject* Sender) {
     if (FontDialog1->Execute()) {
         TTextAttributes Target = FormattingTarget();
         Target.Assign(FontDialog1->Font(), FontDialog1->Color());
-        if (Target.Target() == TTextAttributes::TTarget::Default)
+        if (Target.Target() == TTextAttributes::TTarget::Default) {
             ShareDefaultLook();
+            PublishEditorLook();
+        }
     }
     SelectionChange(Sender);
     MainEditor->setFocus();
@@ -123,6 +125,8 @@ void TMainForm::miEditBGClick(QObject*) {
         Default.SetColor(QColorToColor(ReadableTextOn(Background)));
         ShareDefaultLook();
     }
+    // The background is the program's: every window takes it.
+    PublishEditorLook();
 }
 
 void TMainForm::ShareDefaultLook() {

@@ -66,11 +66,6 @@ void TMainForm::CreateHighlightMenus(QMenu* ViewMenu) {
             [this] { pmGoToSourceLine->setVisible(SubEditor->hasFocus()); });
 }
 
-void TMainForm::SetTailOptions(const TTailOptions& Options) {
-    FSession.SetTailOptions(Options);
-    ShowHighlightOptions();
-}
-
 void TMainForm::ShowHighlightOptions() {
     const TTailOptions& Options = FSession.TailOptions();
     if (miAnsiColors)

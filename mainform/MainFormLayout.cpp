@@ -81,8 +81,11 @@ void TMainForm::CreateControls() {
     Splitter1 = new TSplitter(MainEditor, SubEditor, Central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setAccessibleName(QStringLiteral("上下の欄の境界"));
-    connect(Splitter1, &TSplitter::Moved, this,
-            [this](int Height) { SubEditor->setFixedHeight(Height); });
+    connect(Splitter1, &TSplitter::Moved, this, [this](int Height) {
+        // The user's choice, which a short window shrinks for a while (FitLowerPane).
+        FSubHeight = Height;
+        SubEditor->setFixedHeight(Height);
+    });
 
     StatusBar = new TStatusBar(Central);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));

@@ -1,52 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's settings: loaded from the settings file at creation, written back when the
-// window closes, and the command that edits the tail options.
+// The main window's settings: taken from the program's settings at creation, written back to
+// the settings file when the window closes, and the command that edits the tail options. The
+// options and the panes' look are the program's: what one window changes, every window takes.
 
 #include "dialogs/TailOptionDialog.h"
 #include "mainform/MainForm.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
-#include "settings/IniFileEx.h"
-#include "settings/SettingsDefaults.h"
-#include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 #include "tail/TailSettings.h"
 
 void TMainForm::LoadSettings() {
-    const QString Name = SettingsFileName();
-    if (!platform::FileExists(Name)) {
-        // First run: the options the file would give for missing keys; panes as laid out.
-        FSession.SetSettings(DefaultTailSettings());
-        ShowHighlightOptions();
-        FSettingsBaseline = CurrentSettings();
-        return;
-    }
-    const TIniFileEx Ini(Name);
-    FSession.SetSettings(ReadTailSettings(Ini));
+    // The program read the settings file once, at its start.
+    FSession.SetSettings(FProgram->Tail());
     ShowHighlightOptions();
-
-    MainEditor->SetBGColor(ReadColor(Ini, "Editor", "BGColor", DefBGColor));
-    TTextAttributes Default = MainEditor->DefAttributes();
-    Default.SetSize(Ini.ReadInteger("Editor", "FontSize", DefFontSize));
-    Default.SetName(platform::AnsiToDisplay(Ini.ReadString("Editor", "FontName", QByteArray())));
-    Default.SetColor(ReadColor(Ini, "Editor", "ForeColor", DefForeColor));
-    SubEditor->SetBGColor(MainEditor->BGColor());
-    ShareDefaultLook();
-
-    // What this window changes from now on is what its close writes.
-    FSettingsBaseline = CurrentSettings();
+    if (FProgram->Editor())
+        ProgramEditorChanged();
 }
 
 void TMainForm::SaveSettings() {
-    const TSettingsValues Current = CurrentSettings();
-    SaveChangedSettings(SettingsFileName(), Current, FSettingsBaseline);
-    FSettingsBaseline = Current;
+    PublishEditorLook();
+    FProgram->Save();
 }
 
 TSettingsValues TMainForm::CurrentSettings() const {
-    TSettingsValues Ini;
+    TSettingsValues Ini = FProgram->Values();
     WriteTailSettings(Ini, FSession.Settings());
-
     // The panes' default text as the user set it (face, size, colour; the automatic colour
     // and other system colours stay system colours), which both panes share.
     const TTextAttributes Default = MainEditor->DefAttributes();
@@ -57,12 +35,35 @@ TSettingsValues TMainForm::CurrentSettings() const {
     return Ini;
 }
 
+void TMainForm::PublishEditorLook() {
+    const TTextAttributes Default = MainEditor->DefAttributes();
+    FProgram->SetEditor({MainEditor->BGColor(), Default.Size(),
+                         platform::DisplayToAnsi(Default.Name()), Default.Color()});
+}
+
+void TMainForm::ProgramEditorChanged() {
+    const TEditorLook& Look = *FProgram->Editor();
+    MainEditor->SetBGColor(Look.BGColor);
+    TTextAttributes Default = MainEditor->DefAttributes();
+    Default.SetSize(Look.FontSize);
+    Default.SetName(platform::AnsiToDisplay(Look.FontName));
+    Default.SetColor(Look.ForeColor);
+    SubEditor->SetBGColor(MainEditor->BGColor());
+    ShareDefaultLook();
+}
+
+void TMainForm::ProgramOptionsChanged() {
+    // They apply at once to this window's running session, so that no line is lost by
+    // changing a keyword, and to its next start.
+    FSession.SetTailOptions(FProgram->Tail().Options);
+    ShowHighlightOptions();
+}
+
 void TMainForm::miTailOptionsClick(QObject* /*Sender*/) {
     frmTailOption->LoadOptions(FSession.TailOptions());
     if (frmTailOption->ShowModal() != QDialog::Accepted)
         return;
-    // Replaces the options as a whole; they apply at once to the running session, so that no
-    // line is lost by changing a keyword.
+    // Replaces the options as a whole, in every window.
     TTailOptions Options;
     frmTailOption->StoreOptions(Options);
     // The ANSI colours are the 表示 menu's, not the dialog's.

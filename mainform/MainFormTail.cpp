@@ -5,7 +5,13 @@
 
 #include "gui/Application.h"
 #include "mainform/MainForm.h"
+#include "mainform/WindowList.h"
+#include "platform/PipeStream.h"
+#include "tail/SshAddress.h"
 #include "widgets/StatusBar.h"
+
+#include <QApplication>
+#include <QFileInfo>
 
 namespace {
 const QString Idle = QStringLiteral("アイドル中...");
@@ -34,11 +40,15 @@ void TMainForm::FileOpen(QObject* /*Sender*/) {
 }
 
 void TMainForm::DropFiles(const QStringList& Names) {
-    // Only the first dropped file is opened; the others are ignored.
+    // The first dropped file is followed here; each of the others in a window of its own.
     if (Names.isEmpty() || Names.first().isEmpty())
         return;
     if (!QuerySaveChanges())
         return;
+    if (FWindows)
+        for (const QString& Name : Names.mid(1))
+            if (!Name.isEmpty())
+                FWindows->Open({TFollowTarget::TKind::Name, Name});
     OpenFile(Names.first());
 }
 
@@ -71,11 +81,28 @@ void TMainForm::ResumeTail() {
     FSession.Resume();
 }
 
-void TMainForm::SourceOpened(const QString& /*Name*/, const QString& DocumentName) {
+void TMainForm::SourceOpened(const QString& Name, const QString& DocumentName) {
     // The file dialogs start in the folder of the file followed last.
     OpenDialog.InitialDir = FSession.LastFolder();
     SaveDialog.InitialDir = FSession.LastFolder();
     SetFileName(DocumentName);
+    // A command or another machine's file is named whole in the caption.
+    const TFollowSource* Source = FSession.Source();
+    if (Source && Source->NamesFile() == false && Name != platform::StandardInputName())
+        setWindowTitle(
+            QStringLiteral("%1 - %2").arg(DocumentName, QApplication::applicationName()));
+    // The file dialogs of every window start where a file was followed last.
+    if (!FSession.LastFolder().isEmpty())
+        FProgram->SetLastFolder(FSession.LastFolder());
+    // 最近使ったファイル: files by their full path; commands and ssh addresses as given.
+    if (Source && Name != platform::StandardInputName()) {
+        if (Source->NamesFile())
+            FProgram->AddRecent(QFileInfo(Name).absoluteFilePath());
+        else if (IsSshAddress(Name))
+            FProgram->AddRecent(Name);
+        else
+            FProgram->AddCommand(Name);
+    }
     MainEditor->setFocus();
     MainEditor->SetModified(false);
     ShowModified(false);
@@ -97,10 +124,16 @@ void TMainForm::SessionStarting(std::int32_t MaxLines) {
 }
 
 void TMainForm::ShowState(TFollowState State) {
+    QString Ended = StreamEnded;
+    // A command's exit status, or the reason a connection ended.
+    if (State == TFollowState::Ended && !FSession.EndText().isEmpty())
+        Ended += QStringLiteral(" (%1)").arg(FSession.EndText());
     StatusBar->SetPanelText(2, State == TFollowState::Following ? Tailing
                                : State == TFollowState::Waiting ? Waiting
-                               : State == TFollowState::Ended   ? StreamEnded
+                               : State == TFollowState::Ended   ? Ended
                                                                 : Idle);
+    // A reason longer than the panel is read whole in the bar's tool tip.
+    StatusBar->setToolTip(State == TFollowState::Ended ? Ended : QString());
     // A worker that waits for its file is stopped like one that follows it.
     const bool Running = State == TFollowState::Following || State == TFollowState::Waiting;
     miTailStart->setEnabled(!Running);

@@ -62,8 +62,13 @@ TPipeStream::TPipeStream(const QString& Name) : FName(Name) {
     FInode = static_cast<std::uint64_t>(Info.st_ino);
 }
 
+TPipeStream::TPipeStream(int Handle, QString Name)
+    : FName(std::move(Name)), FHandle(Handle), FNonBlocking(true), FAnonymous(true) {
+    ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) | O_NONBLOCK);
+}
+
 bool TPipeStream::Replaced() const {
-    if (IsStandardInput(FName))
+    if (FAnonymous || IsStandardInput(FName))
         return false;
     struct stat Named {};
     return ::stat(QFile::encodeName(FName).constData(), &Named) != 0 ||

@@ -36,6 +36,9 @@ public:
     // caller. Throws Exception("ファイル %s は開けません") (for "-": "標準入力は開けません")
     // when it cannot be opened or is not a FIFO.
     explicit TPipeStream(const QString& Name);
+    // Reads Handle, the read end of a pipe it takes over (a command's output), shown as Name.
+    // The descriptor is made non-blocking; it is never replaced.
+    TPipeStream(int Handle, QString Name);
     ~TPipeStream();
     TPipeStream(const TPipeStream&) = delete;
     TPipeStream& operator=(const TPipeStream&) = delete;
@@ -62,6 +65,8 @@ private:
     // mode with the program that started us (a shell's terminal), so it is left blocking and a
     // read there asks only for what is there.
     bool FNonBlocking = false;
+    // A pipe handed over rather than opened by name.
+    bool FAnonymous = false;
     std::uint64_t FDevice = 0; // of the open FIFO
     std::uint64_t FInode = 0;
     std::atomic<bool> FEnded{false};

@@ -4,6 +4,9 @@
 #include "platform/PipeStream.h"
 #include "platform/SysUtils.h"
 #include "platform/ThreadPriority.h"
+#include "settings/SettingsDefaults.h"
+#include "tail/CommandSource.h"
+#include "tail/SshAddress.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -44,21 +47,37 @@ bool TFollowSession::IsFollowedFile(const QString& Name) const {
 }
 
 void TFollowSession::Open(const QString& Name) {
+    if (IsSshAddress(Name)) {
+        // AllOutput shows the far file's last lines, as many as a pane keeps.
+        OpenSource(TCommandSource::ForSsh(
+            Name, FTailOptions.AllOutput ? MaxLinesInRange(FTailOptions.MaxLines) : 0));
+        return;
+    }
+    OpenSource(std::make_unique<TNamedSource>(Name));
+}
+
+void TFollowSession::OpenCommand(const QString& Command) {
+    OpenSource(TCommandSource::ForCommand(Command));
+}
+
+void TFollowSession::OpenSource(std::unique_ptr<TFollowSource> Source) {
     // The new source's worker is made before anything changes: a refusal (throws) leaves the
     // name, the panes and the session followed so far as they were. The source followed so far
     // stays open until the new one is: a FIFO opened again has a reader throughout, so its
-    // writer never finds it without one (and ends).
-    auto Source = std::make_unique<TNamedSource>(Name);
+    // writer never finds it without one (and ends). A command followed so far is ended when it
+    // goes.
     std::unique_ptr<TTailThread> Thread = Source->NewWorker(*this);
     const std::unique_ptr<TFollowSource> Previous = std::move(FSource);
     Stop();
     FSource = std::move(Source);
-    if (Name != platform::StandardInputName())
+    const QString Name = FSource->Name();
+    if (FSource->NamesFile())
         FLastFolder = QFileInfo(Name).absolutePath();
     // Each file starts with the default encoding; a choice made for the last one is not kept.
     FEncodingChoice = FDefaultEncoding;
     FView.SourceOpened(Name, FSource->DocumentName());
     FView.ClearPanes();
+    FEndText.clear();
     Begin(std::move(Thread), FTailOptions);
 }
 
@@ -87,6 +106,7 @@ void TFollowSession::StartWith(const TTailOptions& Options, bool ClearPanes) {
     std::unique_ptr<TTailThread> Thread = FSource->NewWorker(*this);
     if (ClearPanes)
         FView.ClearPanes();
+    FEndText.clear();
     Begin(std::move(Thread), Options);
 }
 
@@ -156,8 +176,10 @@ void TFollowSession::TailEnded(const QString& Failure) {
     // A worker whose loop ended by itself is released, so the session stands stopped and can
     // be resumed; the end of a stream is shown as such, a failure by the general error handler.
     Stop();
-    if (Failure.isEmpty() && FSource && FSource->Ended())
+    if (Failure.isEmpty() && FSource && FSource->Ended()) {
+        FEndText = FSource->EndText();
         FView.ShowState(TFollowState::Ended);
+    }
     if (!Failure.isEmpty())
         FView.ShowFailure(Failure);
 }

@@ -73,8 +73,13 @@ public:
     const QString& LastFolder() const { return FLastFolder; }
 
     // ---- What is followed ----
-    // Empty while nothing has been opened; "-" for standard input.
+    // Empty while nothing has been opened; "-" for standard input; the command line of a
+    // command; the ssh:// address of another machine's file.
     QString TailFileName() const { return FSource ? FSource->Name() : QString(); }
+    // What is followed; null while nothing has been opened.
+    const TFollowSource* Source() const { return FSource.get(); }
+    // What is known of the end of the source when it ended (TFollowState::Ended).
+    const QString& EndText() const { return FEndText; }
     // True when Name is the followed file, also under another spelling of its path.
     bool IsFollowedFile(const QString& Name) const;
     // The running worker; null while none runs.
@@ -88,7 +93,11 @@ public:
     // the reason on a second line) when Name cannot be opened or followed (a folder, a socket,
     // a file it may not read, a name whose folder is missing): nothing changes then, and a
     // session running on another source goes on.
+    // An ssh://[user@]host[:port]/path address follows that file on another machine; a
+    // malformed one is refused before anything changes (throws).
     void Open(const QString& Name);
+    // Follows what the command line Command writes, run by /bin/sh -c, as Open does a name.
+    void OpenCommand(const QString& Command);
     // Starts a worker on the source, emptying the panes first when ClearPanes is set. Throws
     // when the source cannot be opened; nothing changes then.
     void Start(bool ClearPanes);
@@ -111,6 +120,7 @@ public:
     platform::TEncoding EncodingInUse() const;
 
 private:
+    void OpenSource(std::unique_ptr<TFollowSource> Source);
     void StartWith(const TTailOptions& Options, bool ClearPanes);
     // Configures and starts Thread, a worker just made by the source.
     void Begin(std::unique_ptr<TTailThread> Thread, const TTailOptions& Options);
@@ -127,6 +137,7 @@ private:
     platform::TEncoding FDefaultEncoding = platform::TEncoding::Auto;
     platform::TEncoding FEncodingChoice = platform::TEncoding::Auto;
     QString FLastFolder;
+    QString FEndText;
     // What is followed; null while nothing has been opened.
     std::unique_ptr<TFollowSource> FSource;
     std::unique_ptr<TTailThread> FTailThread;

@@ -99,3 +99,7 @@ std::unique_ptr<TTailThread> TNamedSource::NewWorker(TTailSink& Sink) {
 bool TNamedSource::Ended() const {
     return FStream && FStream->Ended();
 }
+
+bool TNamedSource::NamesFile() const {
+    return FName != platform::StandardInputName();
+}

@@ -54,6 +54,12 @@ public:
     virtual void Appeared() {}
     // True once the source has ended: the writer of a stream closed it.
     virtual bool Ended() const = 0;
+    // What is known of the end beyond the stream's close (a program's exit status, the reason
+    // a connection ended); empty when nothing is.
+    virtual QString EndText() { return QString(); }
+    // True when the source is a file the document can be saved over (not standard input, a
+    // command or another machine's file).
+    virtual bool NamesFile() const = 0;
 };
 
 // A name of the file system, or "-" for standard input. What the name stands for is looked at
@@ -74,6 +80,7 @@ public:
     QString ResumeRefusal() const override;
     std::unique_ptr<TTailThread> NewWorker(TTailSink& Sink) override;
     bool Ended() const override;
+    bool NamesFile() const override;
     void Appeared() override { FAwaited = false; }
 
 private:

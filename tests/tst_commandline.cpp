@@ -65,7 +65,7 @@ private slots:
 
         const QString Beside = QRegularExpression::escape(QFileInfo(Program).absolutePath() +
                                                           QStringLiteral("/vantrel.ini"));
-        const QString Help = QStringLiteral(R"(Usage: \S*vantrel \[options\] \[FILE\]\n.*)"
+        const QString Help = QStringLiteral(R"(Usage: \S*vantrel \[options\] \[FILE...\]\n.*)"
                                             R"(  -h, --help .*  -v, --version .*FILE .*)"
                                             R"(\nSettings file: )") +
                              Beside + QStringLiteral(R"(\n)");
@@ -96,9 +96,15 @@ private slots:
             << QStringList{"--nograb", "--name=tail1", "-"} << 1 << "" << NoDisplay;
         QTest::newRow("a file named like an option, after --")
             << QStringList{"--", "-app.log"} << 1 << "" << NoDisplay;
-        QTest::newRow("two files")
-            << QStringList{"a.log", "b.log"} << 2 << ""
-            << R"(vantrel: only one FILE can be followed, 2 were given\.)" + TryHelp;
+        QTest::newRow("two files") << QStringList{"a.log", "b.log"} << 1 << "" << NoDisplay;
+        QTest::newRow("a command") << QStringList{"-c", "journalctl -f"} << 1 << "" << NoDisplay;
+        QTest::newRow("command without its line")
+            << QStringList{"--command"} << 2 << ""
+            << R"(vantrel: Missing value after '--command'\.)" + TryHelp;
+        QTest::newRow("malformed ssh address")
+            << QStringList{"ssh://host"} << 2 << ""
+            << R"(vantrel: 'ssh://host' is no ssh://\[user@\]host\[:port\]/path address\.)" +
+                   TryHelp;
         QTest::newRow("unknown option") << QStringList{"--follow", "app.log"} << 2 << ""
                                         << R"(vantrel: Unknown option 'follow'\.)" + TryHelp;
         QTest::newRow("Qt's option without its value")

@@ -123,7 +123,8 @@ private slots:
         const TCommandLine CommandLine =
             ParseCommandLine(QStringList{QStringLiteral("vantrel")} + arguments, QString());
         QCOMPARE(CommandLine.Action, TCommandLine::TAction::Run);
-        QCOMPARE(CommandLine.File, file);
+        QCOMPARE(CommandLine.Targets.size(), 1);
+        QCOMPARE(CommandLine.Targets.first().Text, file);
         const QString Path = file == QLatin1String("-") || file.startsWith(QLatin1Char('/'))
                                  ? file
                                  : QDir(Dir->path()).filePath(file);

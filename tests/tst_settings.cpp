@@ -452,7 +452,9 @@ private slots:
         QCOMPARE(Boxes.size(), 0);
         const QByteArray After = testsupport::ReadFile(Ini);
         QVERIFY2(After.startsWith("; mine\n[Tail]\nSleepTime=400\n"), After.constData());
-        QVERIFY(After.endsWith("\nForeColor=-2147483640\n"));
+        // Written whole: every section, up to the closing window's place.
+        QVERIFY(After.contains("\nForeColor=-2147483640\n[Window]\n"));
+        QVERIFY(After.endsWith("\nTopMost=0\n"));
         QCOMPARE(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vantrel.ini"});
     }
 
@@ -530,7 +532,8 @@ private slots:
         Again->SaveSettings();
         QVERIFY2(Contents().contains("\nLastFolder=" + Logs.toUtf8() + "\n"),
                  Contents().constData());
-        QVERIFY(Contents().endsWith("\nForeColor=-2147483640\n"));
+        QVERIFY(Contents().contains("\nForeColor=-2147483640\n"));
+        QVERIFY(Contents().endsWith("\n[Recent]\nFile1=" + Logs.toUtf8() + "/app.log\n"));
     }
 
     void failedSaveWarnsAndStillCloses_data() {
