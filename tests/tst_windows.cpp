@@ -13,6 +13,7 @@
 #include "mainform/WindowList.h"
 #include "platform/CodePage.h"
 #include "tail/ProgramSettings.h"
+#include "tests/support/DialogHooksGuard.h"
 #include "tests/support/SettingsFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowControls.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 #include <csignal>
@@ -179,6 +181,31 @@ private slots:
         QCOMPARE(PaneText(B).count(QStringLiteral("from b")), 20);
         QVERIFY(!PaneText(A).contains(QStringLiteral("from b")));
         QVERIFY(!PaneText(B).contains(QStringLiteral("from a")));
+    }
+
+    // A keyword confirmed in one window's dialog applies at once to the other window's running
+    // session: its next lines go to its lower pane, with the same worker, no restart.
+    void confirmedOptionsReachEveryRunningSession() {
+        const testsupport::TDialogHooksGuard Hooks;
+        TTailOptions Options = Program->Tail().Options;
+        Options.SleepTime = 20;
+        Program->SetTailOptions(Options);
+        TMainForm* A = Windows->Open({TFollowTarget::TKind::Name, Path("a.log")});
+        TMainForm* B = Windows->Open({TFollowTarget::TKind::Name, Path("b.log")});
+        QTRY_VERIFY(B->TailThread() && B->TailThread()->PollCount() >= 1);
+        const TTailThread* Worker = B->TailThread();
+        dialoghooks::TailOptionDialog.Set([](TfrmTailOption& Dialog) {
+            Dialog.chkKeyword->setChecked(true);
+            Dialog.edtKeyword->setText(QStringLiteral("urgent"));
+            Dialog.btnAddKeyword->click();
+            return int(QDialog::Accepted);
+        });
+        A->miTailOptionsClick(nullptr);
+        QCOMPARE(B->TailOptions().Keywords, QByteArray("urgent"));
+        testsupport::AppendToFile(Path("b.log"), "plain from b\nurgent from b\n");
+        QTRY_VERIFY(PaneText(B).contains(QStringLiteral("urgent from b")));
+        QCOMPARE(SubEditorOf(B)->Lines(), QStringList{QStringLiteral("urgent from b")});
+        QCOMPARE(B->TailThread(), Worker);
     }
 
     // Options confirmed in one window's dialog reach the other; closing both, in either order,
