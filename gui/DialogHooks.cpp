@@ -28,9 +28,9 @@ template <typename THook> std::function<void()> Keep(THook& Hook) {
 std::function<void()> Save() {
     // Every hook above, so that a guard puts back all of them.
     std::vector<std::function<void()>> Restores{
-        Keep(MessageDlg),  Keep(FileDialog),       Keep(FontDialog),        Keep(ColorDialog),
-        Keep(PrintDialog), Keep(TailOptionDialog), Keep(KeywordLookDialog), Keep(AboutBox),
-        Keep(CommandDialog)};
+        Keep(MessageDlg),        Keep(FileDialog),  Keep(FontDialog),
+        Keep(ColorDialog),       Keep(PrintDialog), Keep(TailOptionDialog),
+        Keep(KeywordLookDialog), Keep(AboutBox),    Keep(CommandDialog)};
     return [Restores = std::move(Restores)] {
         for (const auto& Restore : Restores)
             Restore();
