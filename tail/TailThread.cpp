@@ -35,12 +35,16 @@ TTailThread::~TTailThread() {
     platform::WaitForWorker(this);
 }
 
-void TTailThread::SetOptions(const TTailOptions& Options) {
-    // Neither test chosen tests the size.
+void TTailThread::SetChecks(const TTailOptions& Options) {
+    // Neither test chosen tests the size. Kept here too for a file opened only once it appears.
     FCheckFileSize = Options.CheckFileSize || !Options.CheckTimeStamp;
     FCheckTimeStamp = Options.CheckTimeStamp;
     if (FFile)
         FFile->SetChecks(FCheckFileSize, FCheckTimeStamp);
+}
+
+void TTailThread::SetOptions(const TTailOptions& Options) {
+    SetChecks(Options);
     FSleepTime = Options.SleepTime;
     FAllOutput = Options.AllOutput;
     FMaxLines = Options.MaxLines > 0 ? Options.MaxLines : DefMaxLines;
@@ -74,8 +78,7 @@ void TTailThread::ApplyRules() {
         return;
     // Options applied to the running worker: its change tests, interval and priority.
     FOptionsChanged = false;
-    if (FFile)
-        FFile->SetChecks(FNextOptions.CheckFileSize, FNextOptions.CheckTimeStamp);
+    SetChecks(FNextOptions);
     FSleepTime = FNextOptions.SleepTime > 0 ? FNextOptions.SleepTime : 1000;
     const QThread::Priority Priority = platform::ThreadPriorityFor(FNextOptions.Priority);
     if (Priority != QThread::InheritPriority)
@@ -182,10 +185,12 @@ bool TTailThread::WaitForFile() {
     // Waiting costs what idle following costs: the folder's notifications tell of the name's
     // creation, so the timed look-up is only a safety net where they see every change. A link
     // whose target is missing gets its file elsewhere, unseen by the folder: it is polled.
-    const std::int64_t Poll = FWatch->SeesFolderChanges() && !QFileInfo(FFileName).isSymLink()
-                                  ? std::int64_t{FSleepTime} * SafetyPollFactor
-                                  : std::int64_t{FSleepTime};
+    const bool Notified = FWatch->SeesFolderChanges() && !QFileInfo(FFileName).isSymLink();
     while (FRunning) {
+        // Options applied meanwhile take effect while waiting too (the interval among them).
+        ApplyRules();
+        const std::int64_t Poll =
+            Notified ? std::int64_t{FSleepTime} * SafetyPollFactor : std::int64_t{FSleepTime};
         ++FPollCount;
         if (platform::FileExists(FFileName)) {
             try {

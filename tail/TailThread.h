@@ -192,6 +192,8 @@ private:
     void HandleLine(QByteArrayView Line, bool Unfinished = false);
     // Takes up rules set by SetRules since the last line.
     void ApplyRules();
+    // The change tests of Options, for the file followed now and for one opened later.
+    void SetChecks(const TTailOptions& Options);
     // Encoding (TailThreadEncoding.cpp).
     void SampleEncoding();
     void ApplyEncodingChoice();

@@ -688,6 +688,29 @@ private slots:
         QCOMPARE(Worker->CheckTimeStamp(), CheckTimeStamp);
     }
 
+    // Options applied while the worker waits for its file are the ones it follows the file
+    // with once it appears: the interval and the change tests.
+    void optionsAppliedWhileWaiting() {
+        QFile::remove(FPath);
+        TRecordingSink Sink;
+        TTailThread Worker(FPath, &Sink, TTailThread::TOpen::WhenItAppears);
+        Worker.SetOptions(BaseOptions(false, false));
+        Worker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(Worker.PollCount() >= 1, Bound);
+        TTailOptions Options = BaseOptions(false, false);
+        Options.SleepTime = 40;
+        Options.CheckFileSize = false;
+        Options.CheckTimeStamp = true;
+        Worker.ApplyOptions(Options);
+        WriteFile(FPath, "x\n");
+        QTRY_COMPARE_WITH_TIMEOUT(Sink.MainLines, ByteList{"x"}, Bound);
+        Worker.Stop();
+        QVERIFY(Worker.wait(Bound));
+        QCOMPARE(Worker.SleepTime(), 40);
+        QVERIFY(!Worker.CheckFileSize());
+        QVERIFY(Worker.CheckTimeStamp());
+    }
+
     // With only the time test on, a second write within the same two seconds (the step of a
     // packed date and time) is found: the whole last-write time is compared.
     void writesWithinOneTimeStep() {
